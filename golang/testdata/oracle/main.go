@@ -84,11 +84,12 @@ func (f *inputDataFlags) Set(value string) error {
 	return nil
 }
 
-// failingValue refuses every value; its text is fixed and not empty.
-type failingValue struct{}
+// failingValue refuses every value. Its text is not empty, while that of
+// its zero value is, so the listing shows it as the default.
+type failingValue struct{ text string }
 
-func (failingValue) String() string       { return "fixed" }
-func (failingValue) Set(v string) error { return fmt.Errorf("cannot take %s", v) }
+func (f *failingValue) String() string     { return f.text }
+func (f *failingValue) Set(v string) error { return fmt.Errorf("cannot take %s", v) }
 
 func newSet(name string, out *bytes.Buffer) *flag.FlagSet {
 	fs := flag.NewFlagSet(name, flag.ContinueOnError)
@@ -119,7 +120,7 @@ func newSet(name string, out *bytes.Buffer) *flag.FlagSet {
 	case "sample":
 		fs.Bool("on", true, "a switch that starts on")
 		fs.String("q", "\"quoted\"\n", "two lines\nof help")
-		fs.Var(failingValue{}, "n", "refuses everything")
+		fs.Var(&failingValue{"fixed"}, "n", "refuses everything")
 		fs.String("é", "", "a name of two bytes")
 		fs.Bool("Z", false, "")
 	case "":
