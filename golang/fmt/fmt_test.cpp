@@ -114,6 +114,29 @@ struct AddrName : Record {
   GOLANG_FMT_RECORD("main.T", Addr, Name)
 };
 
+// A concrete class used as an interface names itself by specialisation.
+struct Stmt : Record {
+  std::string Label;
+  GOLANG_FMT_RECORD("ast.LabelStmt", Label)
+};
+
+}  // namespace
+
+template <>
+struct GoTypeName<Stmt*> {
+  static constexpr std::string_view value = "ast.Stmt";
+};
+
+namespace {
+
+static_assert(GoTypeName<std::vector<std::shared_ptr<Node>>>::value == "[]ast.Node");
+static_assert(GoTypeName<const Ident*>::value == "*ast.Ident");
+static_assert(GoTypeName<std::vector<Ident*>>::value == "[]*ast.Ident");
+static_assert(GoTypeName<std::vector<std::vector<std::string>>>::value == "[][]string");
+static_assert(GoTypeName<std::vector<Stmt*>>::value == "[]ast.Stmt");
+static_assert(GoTypeName<Position>::value == "ast.Position");
+static_assert(GoTypeName<int>::value == "int" && GoTypeName<uint64_t>::value == "uint64");
+
 Position SamplePosition() {
   Position pos;
   pos.File = "a.c";
@@ -159,6 +182,14 @@ TEST(FmtTest, MessageFormats) {
       {Sprintf("100%%"), "100%"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(FmtTest, SpecialisedInterfaceName) {
+  Stmt stmt;
+  const std::vector<Stmt*> list = {&stmt, nullptr};
+  EXPECT_EQ(Sprintf("%#v", list), "[]ast.Stmt{(*ast.LabelStmt)(#1), ast.Stmt(nil)}");
+  EXPECT_EQ(Sprintf("%v %#v", Uint(0x10, "ast.Address"), Uint(0x10, "ast.Address")), "16 0x10");
+  EXPECT_EQ(Sprintf("%T", Uint(1, "ast.Address")), "ast.Address");
 }
 
 TEST(FmtTest, NodeTreesWithStablePointers) {

@@ -29,7 +29,7 @@
 // Go type names: a record class declares kGoTypeName (the macros do). A
 // pointer to a concrete record class prints as "*" and that name; a pointer
 // to an abstract class stands for a Go interface and takes the abstract
-// class's own kGoTypeName ("ast.Node"). GoType<T> can be specialised for
+// class's own kGoTypeName ("ast.Node"). GoTypeName<T> can be specialised for
 // anything else.
 #pragma once
 
@@ -68,83 +68,81 @@ class Record {
 
 // --- Go type names of C++ types ---
 
-// Specialise with `static std::string Name();` for a type of another module.
-template <class T>
-struct GoType {};
-
-template <class T>
-concept HasGoType = requires {
-  { GoType<T>::Name() } -> std::convertible_to<std::string>;
-};
+// The Go name of the static type T, as `static constexpr std::string_view
+// value`: "string", "int", "[]ast.Node", "*ast.Ident", "ast.Position".
+// Specialise it for a type of another module.
+template <class T, class Enable = void>
+struct GoTypeName;
 
 namespace internal {
 
-template <class T>
-struct PointerTarget {
-  using type = void;
-};
-template <class T>
-struct PointerTarget<T*> {
-  using type = T;
-};
-template <class T, class D>
-struct PointerTarget<std::unique_ptr<T, D>> {
-  using type = T;
-};
-template <class T>
-struct PointerTarget<std::shared_ptr<T>> {
-  using type = T;
+template <const std::string_view& Prefix, const std::string_view& Name>
+struct JoinedName {
+  static constexpr auto buffer = [] {
+    std::array<char, Prefix.size() + Name.size()> b{};
+    for (size_t i = 0; i < Prefix.size(); ++i) b[i] = Prefix[i];
+    for (size_t i = 0; i < Name.size(); ++i) b[Prefix.size() + i] = Name[i];
+    return b;
+  }();
+  static constexpr std::string_view value{buffer.data(), buffer.size()};
 };
 
+inline constexpr std::string_view kPointerPrefix = "*";
+inline constexpr std::string_view kSlicePrefix = "[]";
+
 template <class T>
-struct ListElement {
-  using type = void;
-};
-template <class T, class A>
-struct ListElement<std::vector<T, A>> {
-  using type = T;
+struct Named {
+  static constexpr std::string_view value = T::kGoTypeName;
 };
 
-template <class>
-inline constexpr bool kAlwaysFalse = false;
+// An abstract class stands for a Go interface and is named as it is; a
+// pointer to a concrete record is "*" and the record's name.
+template <class T>
+using PointerName = std::conditional_t<std::is_abstract_v<T>, Named<T>,
+                                       JoinedName<kPointerPrefix, GoTypeName<T>::value>>;
 
 }  // namespace internal
 
-// The Go name of the static type T: "string", "int", "[]ast.Node",
-// "*ast.Ident", "ast.Position".
 template <class T>
-std::string GoTypeName() {
-  using U = std::remove_cvref_t<T>;
-  using Target = std::remove_cv_t<typename internal::PointerTarget<U>::type>;
-  using Element = typename internal::ListElement<U>::type;
-  if constexpr (HasGoType<U>) {
-    return GoType<U>::Name();
-  } else if constexpr (!std::is_void_v<Target>) {
-    if constexpr (std::is_abstract_v<Target>) {
-      return std::string(Target::kGoTypeName);
-    } else {
-      return "*" + GoTypeName<Target>();
-    }
-  } else if constexpr (!std::is_void_v<Element>) {
-    return "[]" + GoTypeName<Element>();
-  } else if constexpr (requires { U::kGoTypeName; }) {
-    return std::string(U::kGoTypeName);
-  } else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, std::string_view>) {
-    return "string";
-  } else if constexpr (std::is_same_v<U, bool>) {
-    return "bool";
-  } else if constexpr (std::is_floating_point_v<U>) {
-    return "float64";
-  } else if constexpr (PlainInteger<U>) {
-    return std::is_signed_v<U> ? "int" : "uint64";
-  } else if constexpr (std::is_same_v<U, base::Error>) {
-    return "error";
-  } else if constexpr (std::is_same_v<U, Value>) {
-    return "interface {}";
-  } else {
-    static_assert(internal::kAlwaysFalse<U>, "no Go type name: specialise golang::fmt::GoType");
-  }
-}
+struct GoTypeName<T, std::enable_if_t<requires { T::kGoTypeName; } && !std::is_pointer_v<T>>> {
+  static constexpr std::string_view value = T::kGoTypeName;
+};
+template <class T>
+struct GoTypeName<T*> : internal::PointerName<std::remove_cv_t<T>> {};
+template <class T, class D>
+struct GoTypeName<std::unique_ptr<T, D>> : GoTypeName<T*> {};
+template <class T>
+struct GoTypeName<std::shared_ptr<T>> : GoTypeName<T*> {};
+template <class T, class A>
+struct GoTypeName<std::vector<T, A>> : internal::JoinedName<internal::kSlicePrefix, GoTypeName<T>::value> {};
+template <>
+struct GoTypeName<std::string> {
+  static constexpr std::string_view value = "string";
+};
+template <>
+struct GoTypeName<std::string_view> {
+  static constexpr std::string_view value = "string";
+};
+template <>
+struct GoTypeName<bool> {
+  static constexpr std::string_view value = "bool";
+};
+template <class T>
+struct GoTypeName<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static constexpr std::string_view value = "float64";
+};
+template <class T>
+struct GoTypeName<T, std::enable_if_t<PlainInteger<T>>> {
+  static constexpr std::string_view value = std::is_signed_v<T> ? "int" : "uint64";
+};
+template <>
+struct GoTypeName<base::Error> {
+  static constexpr std::string_view value = "error";
+};
+template <>
+struct GoTypeName<Value> {
+  static constexpr std::string_view value = "interface {}";
+};
 
 // --- Values of records, pointers and lists ---
 
@@ -153,17 +151,17 @@ inline Value ToValue(const Record& record) { return Value::RecordValue(record); 
 template <class T>
   requires std::derived_from<T, Record>
 Value ToValue(const T* p) {
-  return Value::Pointer(p, GoTypeName<T*>());
+  return Value::Pointer(p, std::string(GoTypeName<T*>::value));
 }
 template <class T, class D>
   requires std::derived_from<T, Record>
 Value ToValue(const std::unique_ptr<T, D>& p) {
-  return Value::Pointer(p.get(), GoTypeName<T*>());
+  return Value::Pointer(p.get(), std::string(GoTypeName<T*>::value));
 }
 template <class T>
   requires std::derived_from<T, Record>
 Value ToValue(const std::shared_ptr<T>& p) {
-  return Value::Pointer(p.get(), GoTypeName<T*>());
+  return Value::Pointer(p.get(), std::string(GoTypeName<T*>::value));
 }
 
 // A slice; an empty vector is an empty, not a nil, slice.
@@ -172,7 +170,7 @@ Value ToValue(const std::vector<T, A>& list) {
   std::vector<Value> elements;
   elements.reserve(list.size());
   for (const auto& e : list) elements.push_back(ToValue(e));
-  return Value::List(GoTypeName<T>(), std::move(elements));
+  return Value::List(std::string(GoTypeName<T>::value), std::move(elements));
 }
 
 // --- The field list behind both walks ---

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -102,6 +103,13 @@ class Value {
 inline Value Byte(uint8_t b) { return Value::Uint(b, "uint8"); }
 // A rune: int32. Out-of-range values print as U+FFFD under %c and %q.
 inline Value Rune(int64_t r) { return Value::Int(r, "int32"); }
+// Integers of a named Go type: Uint(addr, "ast.Address").
+inline Value Int(int64_t v, std::string type) { return Value::Int(v, std::move(type)); }
+inline Value Uint(uint64_t v, std::string type) { return Value::Uint(v, std::move(type)); }
+// A pointer to a record held as `static_type` (see Value::Pointer).
+inline Value Pointer(const Record* target, std::string static_type) {
+  return Value::Pointer(target, std::move(static_type));
+}
 
 template <class T>
 concept CharacterType = std::is_same_v<T, char> || std::is_same_v<T, signed char> ||
