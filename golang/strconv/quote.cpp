@@ -122,6 +122,12 @@ std::string Quote(std::string_view s) {
   out.reserve(s.size() + 2);
   out += '"';
   while (!s.empty()) {
+    // Printable ASCII other than the quote and the backslash stays as it is.
+    size_t plain = 0;
+    while (plain < s.size() && s[plain] >= ' ' && s[plain] < 0x7F && s[plain] != '"' && s[plain] != '\\') ++plain;
+    out.append(s.substr(0, plain));
+    s.remove_prefix(plain);
+    if (s.empty()) break;
     const auto [r, width] = base::DecodeRune(s);
     if (r == base::kRuneError && width == 1) {
       out += "\\x";
