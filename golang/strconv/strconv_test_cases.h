@@ -190,6 +190,12 @@ inline const std::vector<ParseFloatCase> kParseFloatCases = {
     {"1 ", 0, R"(strconv.ParseFloat: parsing "1 ": invalid syntax)"},
     {"+-1", 0, R"(strconv.ParseFloat: parsing "+-1": invalid syntax)"},
     {"1\xff", 0, R"(strconv.ParseFloat: parsing "1\xff": invalid syntax)"},
+    // Long digit strings are converted exactly, not cut short.
+    {"0." + std::string(400, '0') + "1", 0, ""},
+    {"1" + std::string(400, '0'), kInf,
+     "strconv.ParseFloat: parsing \"1" + std::string(400, '0') + "\": value out of range"},
+    {"0.1" + std::string(300, '0') + "1", 0.1, ""},
+    {"9007199254740993" + std::string(1, '.') + std::string(200, '0') + "1", 9007199254740994.0, ""},
 };
 
 struct ParseBoolCase {
