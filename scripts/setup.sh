@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libre2-dev libgtest-dev libbenchmark-dev
-  zlib1g-dev libgif-dev libwebp-dev librlottie-dev
+  zlib1g-dev libgif-dev libwebp-dev librlottie-dev libpng-dev
   libgoogle-perftools-dev
   clang
   golang-go golang-1.19-src
