@@ -1,0 +1,166 @@
+#include "vantrel/libvantrel/convert.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <mutex>
+
+#include "base/oserror.h"
+#include "vantrel/libvantrel/gzip.h"
+#include "vantrel/libvantrel/imagewriter.h"
+#include "vantrel/libvantrel/limits.h"
+#include "vecplay/vecplay.h"
+
+namespace vantrel::libvantrel {
+namespace {
+
+constexpr unsigned kMaxSampleRate = 50;
+
+base::Error DataTooLarge() {
+  return base::Error("Animation data exceeds " + std::to_string(kMaxAnimationDataBytes) + " bytes");
+}
+
+// Reads a whole file, but never more than the data limit plus one byte.
+struct FileContent {
+  std::string bytes;
+  base::Error err;       // the system error, "open <path>: ..." or "read <path>: ..."
+  bool too_large = false;
+};
+
+FileContent ReadBoundedFile(const std::string& path) {
+  FileContent result;
+  int fd;
+  do {
+    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    result.err = base::PathError("open", path, errno);
+    return result;
+  }
+  char chunk[64 * 1024];
+  for (;;) {
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result.err = base::PathError("read", path, errno);
+      break;
+    }
+    if (n == 0) break;
+    result.bytes.append(chunk, static_cast<size_t>(n));
+    if (result.bytes.size() > kMaxAnimationDataBytes) {
+      result.too_large = true;
+      break;
+    }
+  }
+  close(fd);
+  return result;
+}
+
+bool ValidOptions(const ConverterOptions& options) {
+  const float scale = options.GetScale();
+  return options.GetFPS() >= 1 && std::isfinite(scale) && scale > 0;
+}
+
+// A side of the canvas after scaling, or 0 when it is outside [1, 4096].
+unsigned ScaledSide(size_t side, float scale) {
+  const float scaled = static_cast<float>(side) * scale;
+  if (!(scaled >= 1.0f && scaled <= kMaxCanvasSide)) return 0;
+  return static_cast<unsigned>(scaled);
+}
+
+}  // namespace
+
+std::vector<float> SampleTimes(float duration, float step, size_t max_count) {
+  std::vector<float> times;
+  for (float t = 0.0f; t < duration && times.size() <= max_count; t += step) times.push_back(t);
+  return times;
+}
+
+base::Result<std::string> ImportFromFile(const std::string& path, const ConverterOptions& options) {
+  FileContent file = ReadBoundedFile(path);
+  if (file.err) return {"", base::Wrap("Error when opening file:", file.err)};
+  if (file.too_large) return {"", DataTooLarge()};
+  return ImportFromData(file.bytes, options);
+}
+
+base::Result<std::string> ImportFromData(std::string_view data, const ConverterOptions& options) {
+  // rlottie would otherwise keep every parsed animation for the whole process.
+  static std::once_flag disabled_cache;
+  std::call_once(disabled_cache, [] { vecplay::LottieConfigureModelCacheSize(0); });
+
+  auto fail = [](std::string text) { return base::Result<std::string>{"", base::Error(std::move(text))}; };
+
+  if (!ValidOptions(options)) return fail("Invalid converter options");
+  if (data.size() > kMaxAnimationDataBytes) return {"", DataTooLarge()};
+
+  GunzipResult json = Gunzip(data, kMaxAnimationDataBytes);
+  switch (json.failure) {
+    case GunzipResult::Failure::kNone: break;
+    case GunzipResult::Failure::kCreate: return fail("Failed to create gzip reader:" + json.reason);
+    case GunzipResult::Failure::kRead: return fail("Failed to read gzip archive");
+    case GunzipResult::Failure::kTooLarge: return {"", DataTooLarge()};
+  }
+
+  vecplay::LottieAnimation animation = vecplay::LottieAnimationFromData(json.content, "", "");
+  if (!animation) return fail("Failed to import lottie animation data");
+  json.content = std::string();
+
+  const vecplay::AnimationSize size = vecplay::LottieAnimationGetSize(animation);
+  const unsigned width = ScaledSide(size.width, options.GetScale());
+  const unsigned height = ScaledSide(size.height, options.GetScale());
+  if (width == 0 || height == 0) {
+    return fail("Unsupported animation size: " + std::to_string(size.width) + "x" + std::to_string(size.height));
+  }
+
+  // The frame rate is narrowed to float; a double beyond float's range would
+  // make that narrowing undefined, so it is refused first.
+  const double rate = vecplay::LottieAnimationGetFramerate(animation);
+  if (!(std::isfinite(rate) && rate > 0 && rate <= static_cast<double>(FLT_MAX))) {
+    return fail("Unsupported animation frame rate");
+  }
+  const float frame_rate = static_cast<float>(rate);
+  if (!(frame_rate > 0.0f)) return fail("Unsupported animation frame rate");
+
+  const size_t total_frames = vecplay::LottieAnimationGetTotalframe(animation);
+  if (total_frames == 0) return fail("Animation has no frames");
+
+  const float duration = static_cast<float>(total_frames) / frame_rate;
+  const unsigned sample_rate = std::min(options.GetFPS(), kMaxSampleRate);
+  const float step = 1.0f / static_cast<float>(sample_rate);
+
+  std::unique_ptr<imageWriter> writer = newImageWriter(options.GetExtension(), width, height, options);
+  if (!writer) return fail("Failed create imagewriter");
+
+  const uint64_t frame_bytes = uint64_t{width} * height * 4;
+  std::vector<float> times = SampleTimes(duration, step, kMaxSampledFrames);
+  if (writer->SupportsAnimation()) {
+    if (times.size() > kMaxSampledFrames) {
+      return fail("Animation needs more than " + std::to_string(kMaxSampledFrames) + " frames");
+    }
+    if (times.size() * frame_bytes > kMaxFrameMemoryBytes) {
+      return fail("Animation frames exceed " + std::to_string(kMaxFrameMemoryBytes) + " bytes");
+    }
+  } else if (times.size() > 1) {
+    times.resize(1);
+  }
+
+  for (float t : times) {
+    const size_t frame_number = vecplay::LottieAnimationGetFrameAtPos(animation, t / duration);
+    std::vector<uint8_t> buffer(frame_bytes);
+    if (!vecplay::LottieAnimationRender(animation, frame_number, buffer, width, height, 4 * size_t{width})) {
+      return fail("Failed to add frame:render buffer refused");
+    }
+    base::Error err = writer->AddFrame(imageFromBuffer(std::move(buffer), width, height), sample_rate);
+    if (err) return {"", base::Wrap("Failed to add frame:", err)};
+  }
+  vecplay::LottieAnimationDestroy(animation);
+
+  std::string result = writer->Result();
+  if (result.empty()) return fail("Failed to encode image");
+  return {std::move(result), base::Error()};
+}
+
+}  // namespace vantrel::libvantrel

@@ -1,0 +1,36 @@
+// The conversion driver: gzip-compressed Lottie JSON in, image file bytes out.
+//
+// ImportFromData decompresses the sticker, loads it with rlottie, checks it
+// against the bounds of limits.h, samples frames over the animation's duration
+// at min(fps, 50) per second, renders each and hands it to the writer of the
+// chosen format. PNG takes only the frame at position 0.
+//
+// Errors are plain texts: a fixed prefix directly followed by the cause, e.g.
+// "Failed to create gzip reader:EOF".
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/error.h"
+#include "vantrel/libvantrel/options.h"
+
+namespace vantrel::libvantrel {
+
+// Reads the file at `path` (at most the data limit) and converts it. A read
+// failure is "Error when opening file:" followed by the system's text, such as
+// "open x.tgs: no such file or directory".
+base::Result<std::string> ImportFromFile(const std::string& path, const ConverterOptions& options);
+
+// Converts the bytes of one sticker into the bytes of one image file.
+base::Result<std::string> ImportFromData(std::string_view data, const ConverterOptions& options);
+
+// The sampling times of an animation of `duration` seconds: 0, step,
+// step + step, ... while below `duration`, accumulated in float. Stops after
+// `max_count + 1` times, so a caller can tell "too many" without the loop
+// running away on an endless or huge duration.
+std::vector<float> SampleTimes(float duration, float step, size_t max_count);
+
+}  // namespace vantrel::libvantrel

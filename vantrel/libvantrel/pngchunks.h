@@ -1,0 +1,33 @@
+// The PNG and APNG chunk writer on zlib, shared by the PNG and APNG writers.
+//
+// Pixels are stored as 8-bit RGBA with straight alpha (colour type 6). Each row
+// gets the filter with the least sum of absolute byte values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/error.h"
+
+namespace vantrel::libvantrel {
+
+// Filters and deflates straight RGBA pixels (rows of 4 * width bytes) into a
+// zlib stream at zlib's default level, ready for IDAT or fdAT.
+base::Result<std::string> DeflateRgbaRows(const uint8_t* pixels, unsigned width, unsigned height);
+
+// One image of an APNG: its compressed pixels and how long it shows.
+struct PngFrameRecord {
+  std::string zlib_data;
+  uint16_t delay_numerator = 1;
+  uint16_t delay_denominator = 0;
+};
+
+// Assembles a PNG file of width x height. With one record the result is a
+// plain PNG (no acTL, no fcTL); with more, an APNG that loops for ever, every
+// frame covering the canvas, disposed to the background and replacing it.
+// No records give empty bytes.
+std::string AssemblePng(unsigned width, unsigned height, const std::vector<PngFrameRecord>& records);
+
+}  // namespace vantrel::libvantrel

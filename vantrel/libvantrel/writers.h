@@ -1,0 +1,117 @@
+// The four image writers behind newImageWriter, and the pieces of the GIF
+// writer that tests and the benchmark look at on their own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+#include "vantrel/libvantrel/imagewriter.h"
+#include "vantrel/libvantrel/pngchunks.h"
+#include "vantrel/libvantrel/quantizer.h"
+
+namespace vantrel::libvantrel {
+
+// Animated PNG. A run of identical frames becomes one record whose delay is
+// the sum of theirs; each record is compressed when it arrives, so only the
+// previous raw frame is kept.
+class toapng final : public imageWriter {
+ public:
+  base::Error AddFrame(Frame frame, unsigned fps) override;
+  std::string Result() override;
+  bool SupportsAnimation() const override { return true; }
+  void init(unsigned width, unsigned height, const ConverterOptions& options) override;
+
+ private:
+  unsigned width_ = 0;
+  unsigned height_ = 0;
+  std::vector<PngFrameRecord> records_;
+  std::optional<Frame> prev_frame_;
+  base::Error failure_;  // a deflate failure, which makes Result empty
+};
+
+// Animated GIF with one global palette for all frames, quantized by median cut
+// when Result is called.
+class togif final : public imageWriter {
+ public:
+  base::Error AddFrame(Frame frame, unsigned fps) override;
+  std::string Result() override;
+  bool SupportsAnimation() const override { return true; }
+  void init(unsigned width, unsigned height, const ConverterOptions& options) override;
+
+ private:
+  unsigned width_ = 0;
+  unsigned height_ = 0;
+  std::vector<Frame> images_;
+  std::vector<uint32_t> delays_;  // hundredths of a second, summed over identical frames
+};
+
+// Still PNG of the first frame.
+class topng final : public imageWriter {
+ public:
+  base::Error AddFrame(Frame frame, unsigned fps) override;
+  std::string Result() override { return result_; }
+  bool SupportsAnimation() const override { return false; }
+  void init(unsigned, unsigned, const ConverterOptions&) override {}
+
+ private:
+  std::string result_;
+};
+
+// Animated WebP through libwebp's animation encoder.
+class towebp final : public imageWriter {
+ public:
+  towebp() = default;
+  towebp(const towebp&) = delete;
+  towebp& operator=(const towebp&) = delete;
+  ~towebp() override;
+
+  base::Error AddFrame(Frame frame, unsigned fps) override;
+  std::string Result() override;
+  bool SupportsAnimation() const override { return true; }
+  void init(unsigned width, unsigned height, const ConverterOptions& options) override;
+
+ private:
+  int timestamp_ = 0;
+  WebPAnimEncoder* webpanim_ = nullptr;
+  WebPConfig config_{};
+  std::vector<uint8_t> straight_;  // scratch for the un-premultiplied frame
+};
+
+// The GIF frame delay in hundredths of a second at `fps`, truncated: 3 at 30.
+uint32_t GifFrameDelay(unsigned fps);
+
+// The index of the palette entry nearest to `color`: each channel widened to
+// 16 bits, floor(difference^2 / 4) per channel summed over R, G, B and A, the
+// first of equal sums winning and an exact match returning at once.
+size_t NearestPaletteIndex(const Palette& palette, Rgba color);
+
+// Maps pixels to indices of a palette: alpha 0 gives `transparent` when
+// `has_transparent`, any other pixel the nearest entry for its red, green and
+// blue. Alpha is left out of the lookup key, so the first alpha met decides
+// for a colour. One mapper keeps one lookup cache for all frames it maps.
+class PaletteMapper {
+ public:
+  PaletteMapper(const Palette& palette, bool has_transparent, uint8_t transparent);
+
+  // One index per pixel, rows from top to bottom, pixels from left to right.
+  std::vector<uint8_t> Map(const Frame& frame);
+
+ private:
+  uint8_t Lookup(uint32_t key, Rgba color);
+  void GrowCache();
+
+  const Palette& palette_;
+  bool has_transparent_;
+  uint8_t transparent_;
+  // Open-addressing cache: key + 1 (0 marks a free slot) and the index found.
+  std::vector<uint32_t> cache_keys_;
+  std::vector<uint8_t> cache_indices_;
+  size_t cache_used_ = 0;
+};
+
+}  // namespace vantrel::libvantrel
