@@ -1,0 +1,304 @@
+#include "vantrel/libvantrel/convert.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <dirent.h>
+#include <numeric>
+#include <set>
+
+#include "vantrel/libvantrel/gzip.h"
+#include "vantrel/libvantrel/limits.h"
+#include "vantrel/testing/testing.h"
+
+namespace vantrel::libvantrel {
+namespace {
+
+using testing::Gzip;
+using testing::PixelAt;
+using testing::SquareJson;
+using testing::SquareOptions;
+
+base::Result<std::string> Convert(const std::string& json, std::string_view format) {
+  auto options = NewConverterOptions();
+  options->SetExtension(std::string(format));
+  return ImportFromData(Gzip(json), *options);
+}
+
+std::string ConvertOk(const std::string& json, std::string_view format) {
+  auto [bytes, err] = Convert(json, format);
+  EXPECT_FALSE(err) << format << ": " << err.Text();
+  return bytes;
+}
+
+int TotalGifDelay(const testing::DecodedGif& gif) {
+  int total = 0;
+  for (const auto& f : gif.frames) total += f.delay;
+  return total;
+}
+
+TEST(ConvertTest, SamplesAtThirtyPerSecondInFloatSteps) {
+  struct Case {
+    std::string fr, op;
+    size_t samples;
+  } cases[] = {{"60", "60", 30}, {"60", "180", 91}, {"60", "120", 61}};
+  for (const Case& c : cases) {
+    const float duration = std::stof(c.op) / std::stof(c.fr);
+    EXPECT_EQ(SampleTimes(duration, 1.0f / 30, kMaxSampledFrames).size(), c.samples) << c.op;
+    SquareOptions square;
+    square.fr = c.fr;
+    square.op = c.op;
+    testing::DecodedGif gif = testing::DecodeGif(ConvertOk(SquareJson(square), "gif"));
+    ASSERT_TRUE(gif.ok) << gif.error;
+    EXPECT_EQ(TotalGifDelay(gif), int(3 * c.samples)) << "every sample adds 3 cs, merged or not";
+  }
+  EXPECT_TRUE(SampleTimes(0.0f, 1.0f / 30, kMaxSampledFrames).empty());
+  EXPECT_EQ(SampleTimes(INFINITY, 1.0f / 30, 10).size(), 11u);
+}
+
+TEST(ConvertTest, TranslucentSquareInEveryFormat) {
+  const std::string json = SquareJson();
+  const std::vector<int> straight = {255, 0, 0, 127};
+
+  testing::DecodedPng png = testing::DecodePng(ConvertOk(json, "png"));
+  ASSERT_TRUE(png.ok) << png.error;
+  EXPECT_EQ(png.chunks, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+  EXPECT_EQ(png.width, 64u);
+  EXPECT_EQ(png.height, 48u);
+  // The frame at position 0: the square at x 8-23.
+  EXPECT_EQ(PixelAt(png.frames.at(0), 64, 8, 16), straight);
+  EXPECT_EQ(PixelAt(png.frames.at(0), 64, 23, 31), straight);
+  EXPECT_EQ(PixelAt(png.frames.at(0), 64, 24, 16), (std::vector<int>{0, 0, 0, 0}));
+
+  testing::DecodedPng apng = testing::DecodePng(ConvertOk(json, "apng"));
+  ASSERT_TRUE(apng.ok) << apng.error;
+  EXPECT_EQ(apng.num_frames, 30u);
+  EXPECT_EQ(apng.controls.size(), 30u);
+  EXPECT_EQ(PixelAt(apng.frames.at(0), 64, 8, 16), straight);
+
+  testing::DecodedWebp webp = testing::DecodeWebp(ConvertOk(json, "webp"));
+  ASSERT_TRUE(webp.ok) << webp.error;
+  EXPECT_EQ(webp.frame_count, 30u);
+  std::vector<int> pixel = PixelAt(webp.frames.at(0), 64, 12, 20);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(pixel[c], straight[c], 8);
+  EXPECT_EQ(pixel[3], 127);
+
+  testing::DecodedGif gif = testing::DecodeGif(ConvertOk(json, "gif"));
+  ASSERT_TRUE(gif.ok) << gif.error;
+  ASSERT_EQ(gif.frames.size(), 30u);
+  const testing::GifFrame& first = gif.frames[0];
+  ASSERT_GE(first.transparent, 0);
+  EXPECT_EQ(first.indices.at(0), first.transparent);
+  EXPECT_EQ(gif.palette.at(first.indices.at(20 * 64 + 12)), 0x7f0000u);
+  for (const auto& f : gif.frames) {
+    EXPECT_EQ(f.transparent, first.transparent);
+    EXPECT_EQ(f.disposal, 2);
+  }
+}
+
+TEST(ConvertTest, OneFrameGivesStillImages) {
+  SquareOptions square;
+  square.op = "1";
+  const std::string json = SquareJson(square);
+  testing::DecodedPng apng = testing::DecodePng(ConvertOk(json, "apng"));
+  ASSERT_TRUE(apng.ok) << apng.error;
+  EXPECT_FALSE(apng.has_actl);
+  EXPECT_TRUE(apng.controls.empty());
+  testing::DecodedGif gif = testing::DecodeGif(ConvertOk(json, "gif"));
+  ASSERT_TRUE(gif.ok) << gif.error;
+  EXPECT_EQ(gif.frames.size(), 1u);
+  EXPECT_FALSE(gif.has_netscape_loop);
+  testing::DecodedWebp webp = testing::DecodeWebp(ConvertOk(json, "webp"));
+  ASSERT_TRUE(webp.ok) << webp.error;
+  EXPECT_EQ(webp.frame_count, 1u);
+}
+
+TEST(ConvertTest, OpaqueStickersHaveNoTransparentGifEntry) {
+  SquareOptions square;
+  square.opaque_backdrop = true;
+  square.opacity = 100;
+  testing::DecodedGif gif = testing::DecodeGif(ConvertOk(SquareJson(square), "gif"));
+  ASSERT_TRUE(gif.ok) << gif.error;
+  for (const auto& f : gif.frames) EXPECT_EQ(f.transparent, -1);
+}
+
+TEST(ConvertTest, FourHundredColoursGiveAFullTableOfSourceColours) {
+  const std::string json = testing::ColorGridJson();
+  testing::DecodedPng png = testing::DecodePng(ConvertOk(json, "png"));
+  ASSERT_TRUE(png.ok) << png.error;
+  std::set<uint32_t> source;
+  const auto& rgba = png.frames.at(0);
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    if (rgba[i + 3] == 255) source.insert(uint32_t(rgba[i]) << 16 | uint32_t(rgba[i + 1]) << 8 | rgba[i + 2]);
+  }
+  EXPECT_EQ(source.size(), 400u);
+
+  testing::DecodedGif gif = testing::DecodeGif(ConvertOk(json, "gif"));
+  ASSERT_TRUE(gif.ok) << gif.error;
+  EXPECT_EQ(gif.palette.size(), 256u);
+  ASSERT_EQ(gif.frames.size(), 1u);
+  EXPECT_EQ(gif.frames[0].transparent, -1) << "the grid covers the whole canvas";
+  std::set<uint32_t> entries(gif.palette.begin(), gif.palette.end());
+  EXPECT_EQ(entries.size(), 256u);
+  for (uint32_t entry : entries) EXPECT_TRUE(source.count(entry)) << std::hex << entry;
+}
+
+TEST(ConvertTest, FailuresAndLimits) {
+  const std::string big_empty =
+      testing::EmptyJson(R"("fr":60,"ip":0,"op":60,"w":4096,"h":4096)");
+  struct Case {
+    std::string name;
+    std::string data;  // already gzipped
+    std::string format;
+    std::string text;
+  } cases[] = {
+      {"empty", "", "png", "Failed to create gzip reader:EOF"},
+      {"short", "\x1f\x8b", "png", "Failed to create gzip reader:unexpected EOF"},
+      {"not gzip", "{\"v\":\"5.5.2\"}", "png", "Failed to create gzip reader:gzip: invalid header"},
+      {"cut", Gzip(SquareJson()).substr(0, 40), "png", "Failed to read gzip archive"},
+      {"not lottie", Gzip("not json"), "png", "Failed to import lottie animation data"},
+      {"unknown format", Gzip(SquareJson()), "jpeg", "Failed create imagewriter"},
+      {"huge canvas", Gzip(testing::EmptyJson(R"("fr":60,"ip":0,"op":60,"w":100000,"h":100000)")), "png",
+       "Unsupported animation size: 100000x100000"},
+      {"wrapping canvas", Gzip(testing::EmptyJson(R"("fr":60,"ip":0,"op":60,"w":65536,"h":65536)")), "gif",
+       "Unsupported animation size: 65536x65536"},
+      {"too wide", Gzip(testing::EmptyJson(R"("fr":60,"ip":0,"op":60,"w":4097,"h":8)")), "webp",
+       "Unsupported animation size: 4097x8"},
+      {"no width", Gzip(testing::EmptyJson(R"("fr":60,"ip":0,"op":60,"w":0,"h":8)")), "apng",
+       "Unsupported animation size: 0x8"},
+      {"negative width", Gzip(testing::EmptyJson(R"("fr":60,"ip":0,"op":60,"w":-5,"h":8)")), "png",
+       "Unsupported animation size: 18446744073709551611x8"},
+      {"rate 0", Gzip(testing::EmptyJson(R"("fr":0,"ip":0,"op":60,"w":8,"h":8)")), "gif",
+       "Unsupported animation frame rate"},
+      {"rate -5", Gzip(testing::EmptyJson(R"("fr":-5,"ip":0,"op":60,"w":8,"h":8)")), "png",
+       "Unsupported animation frame rate"},
+      {"rate 1e300", Gzip(testing::EmptyJson(R"("fr":1e300,"ip":0,"op":60,"w":8,"h":8)")), "png",
+       "Unsupported animation frame rate"},
+      {"no frames", Gzip(testing::EmptyJson(R"("fr":60,"ip":0,"op":0,"w":8,"h":8)")), "png",
+       "Animation has no frames"},
+      {"no frames gif", Gzip(testing::EmptyJson(R"("fr":60,"ip":0,"op":0,"w":8,"h":8)")), "gif",
+       "Animation has no frames"},
+      {"endless", Gzip(testing::EmptyJson(R"("fr":60,"ip":0,"op":1000000000,"w":8,"h":8)")), "apng",
+       "Animation needs more than 3000 frames"},
+      {"frame memory", Gzip(big_empty), "webp", "Animation frames exceed 1073741824 bytes"},
+      {"frame memory gif", Gzip(big_empty), "gif", "Animation frames exceed 1073741824 bytes"},
+  };
+  for (const Case& c : cases) {
+    auto options = NewConverterOptions();
+    options->SetExtension(c.format);
+    auto [bytes, err] = ImportFromData(c.data, *options);
+    EXPECT_EQ(err.Text(), c.text) << c.name;
+    EXPECT_EQ(bytes, "") << c.name;
+  }
+}
+
+TEST(ConvertTest, HugeInputsStopEarly) {
+  auto options = NewConverterOptions();
+  // A gzip bomb: 64 MiB + 1 zero bytes in about 65 KB.
+  const std::string bomb = Gzip(std::string(kMaxAnimationDataBytes + 1, '\0'));
+  EXPECT_LT(bomb.size(), 100000u);
+  EXPECT_EQ(ImportFromData(bomb, *options).err.Text(), "Animation data exceeds 67108864 bytes");
+  const std::string big(kMaxAnimationDataBytes + 1, 'x');
+  EXPECT_EQ(ImportFromData(big, *options).err.Text(), "Animation data exceeds 67108864 bytes");
+}
+
+TEST(ConvertTest, OptionsAreChecked) {
+  const std::string data = Gzip(SquareJson());
+  struct Case {
+    unsigned fps;
+    float scale;
+    bool valid;
+  } cases[] = {{0, 1.0f, false}, {30, 0.0f, false}, {30, -1.0f, false}, {30, NAN, false},
+               {30, INFINITY, false}, {1, 1.0f, true}, {100, 0.5f, true}};
+  for (const Case& c : cases) {
+    auto options = NewConverterOptions();
+    options->SetFPS(c.fps);
+    options->SetScale(c.scale);
+    auto [bytes, err] = ImportFromData(data, *options);
+    if (c.valid) {
+      EXPECT_FALSE(err) << err.Text();
+    } else {
+      EXPECT_EQ(err.Text(), "Invalid converter options") << c.fps << " " << c.scale;
+    }
+  }
+  // Scaling applies to the canvas; sides below one pixel are refused.
+  auto half = NewConverterOptions();
+  half->SetScale(0.5f);
+  testing::DecodedPng png = testing::DecodePng(ImportFromData(data, *half).value);
+  EXPECT_EQ(png.width, 32u);
+  EXPECT_EQ(png.height, 24u);
+  half->SetScale(0.01f);
+  EXPECT_EQ(ImportFromData(data, *half).err.Text(), "Unsupported animation size: 64x48");
+}
+
+TEST(ConvertTest, StillFormatsIgnoreTheFrameBounds) {
+  // PNG renders one frame, so the sampling bounds do not apply.
+  auto [bytes, err] =
+      Convert(testing::EmptyJson(R"("fr":60,"ip":0,"op":1000000000,"w":8,"h":8)"), "png");
+  EXPECT_FALSE(err) << err.Text();
+  EXPECT_TRUE(testing::DecodePng(bytes).ok);
+}
+
+TEST(ConvertTest, ConvertingTwiceGivesTheSameBytes) {
+  const std::string json = SquareJson();
+  for (std::string_view format : {"apng", "gif", "png", "webp"}) {
+    std::string first = ConvertOk(json, format);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, ConvertOk(json, format)) << format;
+  }
+}
+
+TEST(ConvertTest, ExampleStickerIsTheGzipOfItsJson) {
+  const std::string folder = testing::ProjectRoot() + "/vantrel/examples/";
+  const std::string tgs = testing::ReadFileForTest(folder + "example.tgs");
+  const std::string json = testing::ReadFileForTest(folder + "example.json");
+  ASSERT_FALSE(json.empty());
+  GunzipResult result = Gunzip(tgs, kMaxAnimationDataBytes);
+  EXPECT_EQ(result.failure, GunzipResult::Failure::kNone);
+  EXPECT_TRUE(result.content == json) << "example.tgs is out of date: gzip -n -9 example.json";
+}
+
+TEST(ConvertTest, RealStickersDecodeInEveryFormat) {
+  const std::string folder = testing::SharedLottieFolder();
+  if (folder.empty()) GTEST_SKIP() << "../shared/testdata/lottie is absent (only the team's machines have it)";
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name.size() > 5 && name.substr(name.size() - 5) == ".json") names.push_back(name);
+    }
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::string data = Gzip(testing::ReadFileForTest(folder + "/" + name));
+    auto options = NewConverterOptions();
+    // Fewer and smaller frames keep the sanitized run short.
+    options->SetFPS(5);
+    options->SetScale(0.5f);
+    for (std::string format : {"png", "apng", "gif", "webp"}) {
+      options->SetExtension(format);
+      auto [bytes, err] = ImportFromData(data, *options);
+      ASSERT_FALSE(err) << format << ": " << err.Text();
+      if (format == "gif") {
+        testing::DecodedGif gif = testing::DecodeGif(bytes);
+        EXPECT_TRUE(gif.ok) << gif.error;
+        EXPECT_GE(gif.frames.size(), 1u);
+        EXPECT_LE(gif.palette.size(), 256u);
+      } else if (format == "webp") {
+        testing::DecodedWebp webp = testing::DecodeWebp(bytes);
+        EXPECT_TRUE(webp.ok) << webp.error;
+        EXPECT_GE(webp.frame_count, 1u);
+      } else {
+        testing::DecodedPng png = testing::DecodePng(bytes);
+        EXPECT_TRUE(png.ok) << png.error;
+        EXPECT_EQ(png.has_actl, png.frames.size() > 1);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vantrel::libvantrel
