@@ -1,7 +1,7 @@
 // The PNG and APNG chunk writer on zlib, shared by the PNG and APNG writers.
 //
-// Pixels are stored as 8-bit RGBA with straight alpha (colour type 6). Each row
-// gets the filter with the least sum of absolute byte values.
+// Pixels are stored as 8-bit RGBA with straight alpha (colour type 6), rows
+// unfiltered.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "base/error.h"
+#include "vantrel/libvantrel/frame.h"
 
 namespace vantrel::libvantrel {
 
-// Filters and deflates straight RGBA pixels (rows of 4 * width bytes) into a
-// zlib stream at zlib's default level, ready for IDAT or fdAT.
-base::Result<std::string> DeflateRgbaRows(const uint8_t* pixels, unsigned width, unsigned height);
+// The pixels of a premultiplied frame as straight RGBA, deflated into a zlib
+// stream at zlib's default level, ready for IDAT or fdAT.
+base::Result<std::string> DeflateFrame(const Frame& frame);
 
 // One image of an APNG: its compressed pixels and how long it shows.
 struct PngFrameRecord {

@@ -26,13 +26,6 @@ void CheckFps(unsigned fps) {
   if (fps == 0) throw base::Panic(std::string("frame rate 0 given to an image writer"));
 }
 
-// Filters and compresses a premultiplied frame as straight RGBA.
-base::Result<std::string> CompressFrame(const Frame& frame) {
-  std::vector<uint8_t> straight(frame.pixels.size());
-  Unpremultiply(frame.pixels.data(), straight.data(), straight.size() / 4);
-  return DeflateRgbaRows(straight.data(), frame.width, frame.height);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -54,7 +47,7 @@ base::Error toapng::AddFrame(Frame frame, unsigned fps) {
     last.delay_denominator = static_cast<uint16_t>(delay.denominator);
     return base::Error();
   }
-  auto [data, err] = CompressFrame(frame);
+  auto [data, err] = DeflateFrame(frame);
   if (err && !failure_) failure_ = err;
   records_.push_back(PngFrameRecord{std::move(data), 1, static_cast<uint16_t>(fps)});
   prev_frame_ = std::move(frame);
@@ -71,7 +64,7 @@ std::string toapng::Result() {
 
 base::Error topng::AddFrame(Frame frame, unsigned) {
   CheckFrame(frame, frame.width, frame.height);
-  auto [data, err] = CompressFrame(frame);
+  auto [data, err] = DeflateFrame(frame);
   if (err) return err;
   std::vector<PngFrameRecord> records;
   records.push_back(PngFrameRecord{std::move(data), 1, 0});
