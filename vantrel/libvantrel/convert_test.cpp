@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <dirent.h>
+#include <unistd.h>
 #include <numeric>
 #include <set>
 
@@ -200,6 +201,18 @@ TEST(ConvertTest, HugeInputsStopEarly) {
   EXPECT_EQ(ImportFromData(bomb, *options).err.Text(), "Animation data exceeds 67108864 bytes");
   const std::string big(kMaxAnimationDataBytes + 1, 'x');
   EXPECT_EQ(ImportFromData(big, *options).err.Text(), "Animation data exceeds 67108864 bytes");
+}
+
+TEST(ConvertTest, LargeFilesAreReadOnlyUpToTheLimit) {
+  char path[] = "/tmp/vantrel_large_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  // A sparse file one byte over the limit.
+  ASSERT_EQ(ftruncate(fd, static_cast<off_t>(kMaxAnimationDataBytes + 1)), 0);
+  close(fd);
+  auto options = NewConverterOptions();
+  EXPECT_EQ(ImportFromFile(path, *options).err.Text(), "Animation data exceeds 67108864 bytes");
+  unlink(path);
 }
 
 TEST(ConvertTest, OptionsAreChecked) {

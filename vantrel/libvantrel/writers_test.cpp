@@ -41,6 +41,16 @@ std::string Encode(std::string_view format, std::vector<Frame> frames, float qua
   return writer->Result();
 }
 
+TEST(ImageFromBufferTest, TurnsRlottiesByteOrderIntoRgba) {
+  // rlottie's 50 % red lies in memory as blue, green, red, alpha.
+  std::vector<uint8_t> buffer = {0, 0, 127, 127, 30, 20, 10, 40};
+  const uint8_t* before = buffer.data();
+  Frame frame = imageFromBuffer(std::move(buffer), 2, 1);
+  EXPECT_EQ(frame.pixels, (std::vector<uint8_t>{127, 0, 0, 127, 10, 20, 30, 40}));
+  EXPECT_EQ(frame.pixels.data(), before) << "the buffer is moved, not copied";
+  EXPECT_EQ(frame.Stride(), 8u);
+}
+
 TEST(UnpremultiplyTest, GivesStraightAlpha) {
   struct Case {
     std::vector<uint8_t> in, out;
@@ -103,6 +113,16 @@ TEST(WritersTest, IdenticalFramesMerge) {
   ASSERT_EQ(gif.frames.size(), 1u);
   EXPECT_EQ(gif.frames[0].delay, 6);
   EXPECT_FALSE(gif.has_netscape_loop);
+
+  // A longer run accumulates through the stored fraction: 3/30 is 1/10.
+  std::vector<Frame> run;
+  for (int i = 0; i < 3; ++i) run.push_back(HalfRed());
+  run.push_back(Solid(0, 0, 255, 255));
+  testing::DecodedPng longer = DecodePng(Encode("apng", std::move(run)));
+  ASSERT_TRUE(longer.ok) << longer.error;
+  ASSERT_EQ(longer.controls.size(), 2u);
+  EXPECT_EQ(longer.controls[0].delay_num, 1);
+  EXPECT_EQ(longer.controls[0].delay_den, 10);
 
   two.clear();
   two.push_back(HalfRed());
