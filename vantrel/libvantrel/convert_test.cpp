@@ -271,6 +271,43 @@ TEST(ConvertTest, ExampleStickerIsTheGzipOfItsJson) {
   EXPECT_TRUE(result.content == json) << "example.tgs is out of date: gzip -n -9 example.json";
 }
 
+TEST(ConvertTest, ExampleStickerDecodesInEveryFormat) {
+  const std::string tgs = testing::ReadFileForTest(testing::ProjectRoot() + "/vantrel/examples/example.tgs");
+  auto options = NewConverterOptions();
+  auto convert = [&](const std::string& format) {
+    options->SetExtension(format);
+    auto [bytes, err] = ImportFromData(tgs, *options);
+    EXPECT_FALSE(err) << format << ": " << err.Text();
+    return bytes;
+  };
+
+  testing::DecodedPng png = testing::DecodePng(convert("png"));
+  ASSERT_TRUE(png.ok) << png.error;
+  EXPECT_EQ(png.width, 512u);
+  EXPECT_EQ(png.frames.size(), 1u);
+
+  // 91 samples at 30 fps, 3 s in all.
+  testing::DecodedPng apng = testing::DecodePng(convert("apng"));
+  ASSERT_TRUE(apng.ok) << apng.error;
+  EXPECT_TRUE(apng.has_actl);
+  EXPECT_EQ(apng.frames.size(), apng.num_frames);
+  double seconds = 0;
+  for (const auto& c : apng.controls) seconds += double(c.delay_num) / c.delay_den;
+  EXPECT_NEAR(seconds, 91.0 / 30, 0.01);
+
+  testing::DecodedGif gif = testing::DecodeGif(convert("gif"));
+  ASSERT_TRUE(gif.ok) << gif.error;
+  EXPECT_EQ(TotalGifDelay(gif), 273);
+  EXPECT_EQ(gif.palette.size(), 256u) << "gradients give well over 256 colours";
+  EXPECT_EQ(gif.frames.at(0).transparent, 255);
+
+  testing::DecodedWebp webp = testing::DecodeWebp(convert("webp"));
+  ASSERT_TRUE(webp.ok) << webp.error;
+  EXPECT_EQ(webp.width, 512u);
+  EXPECT_GT(webp.frame_count, 1u);
+  EXPECT_EQ(webp.loop_count, 0u);
+}
+
 TEST(ConvertTest, RealStickersDecodeInEveryFormat) {
   const std::string folder = testing::SharedLottieFolder();
   if (folder.empty()) GTEST_SKIP() << "../shared/testdata/lottie is absent (only the team's machines have it)";
