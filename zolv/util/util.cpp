@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 
+#include "golang/strconv/strconv.h"
 #include "zolv/util/regex_cache.h"
 
 namespace zolv::util {
@@ -15,39 +15,11 @@ bool IsIdentifierByte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsAsciiDigit(c) || c == '_';
 }
 
-// The conversion error in Go's strconv form.
-base::Error ParseIntError(std::string_view s, std::string_view reason) {
-  return base::Error("strconv.ParseInt: parsing \"" + std::string(s) + "\": " + std::string(reason));
-}
-
-base::Error ParseDecimal(std::string_view s, int64_t& value) {
-  std::string_view digits = s;
-  bool negative = false;
-  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-    negative = digits.front() == '-';
-    digits.remove_prefix(1);
-  }
-  if (digits.empty()) return ParseIntError(s, "invalid syntax");
-  // Left to right as Go does: the first fault seen decides between a syntax
-  // and a range error ("99999999999999999999x" is out of range).
-  const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
-  uint64_t magnitude = 0;
-  for (const char c : digits) {
-    if (!IsAsciiDigit(c)) return ParseIntError(s, "invalid syntax");
-    const auto digit = static_cast<uint64_t>(c - '0');
-    if (magnitude > (std::numeric_limits<uint64_t>::max() - digit) / 10) return ParseIntError(s, "value out of range");
-    magnitude = magnitude * 10 + digit;
-  }
-  if (magnitude > limit) return ParseIntError(s, "value out of range");
-  value = negative ? static_cast<int64_t>(~magnitude + 1) : static_cast<int64_t>(magnitude);
-  return base::Error();
-}
-
 }  // namespace
 
 int64_t Atoi(std::string_view s) {
-  int64_t value = 0;
-  PanicOnError(ParseDecimal(s, value), "bad integer");
+  auto [value, err] = golang::strconv::ParseInt(s, 10, 64);
+  PanicOnError(err, "bad integer");
   return value;
 }
 
