@@ -1,0 +1,2 @@
+// No include guard: both inputs include it.
+int shared_value(void);
