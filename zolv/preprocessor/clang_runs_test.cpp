@@ -145,6 +145,16 @@ TEST_F(ClangRuns, DriverWarningsKeepTheHierarchy) {
     if (b[i].BaseHeaderName != b[i].HeaderName) ++moved;
   }
   EXPECT_GT(moved, 0u);
+
+  // clang++ warns about every .c input before it prints the hierarchy.
+  std::vector<std::string> cpp = {"main.c", "second.c"};
+  auto [asCpp, cerr] = NewFilePP(cpp, {"-I."}, true);
+  ASSERT_FALSE(cerr) << cerr.Text();
+  EXPECT_TRUE(asCpp.IsUserSource("types.h"));
+  const auto& c = asCpp.GetIncludeFiles();
+  EXPECT_GT(std::count_if(c.begin(), c.end(),
+                          [](const IncludeHeader& h) { return h.BaseHeaderName != h.HeaderName; }),
+            0);
 }
 
 TEST_F(ClangRuns, MissingHeaderAndTemporaryFolders) {

@@ -103,6 +103,17 @@ TEST(CutRuns, MarkerLikeTextIsNotAMarker) {
   EXPECT_EQ(runs[1].lines[1], "int b;");
 }
 
+TEST(CutRuns, LongLinesStayWhole) {
+  const std::string longLine = "int x = " + std::string(200000, '1') + ";";
+  const std::string output = "# 1 \"/p/m.c\"\n" + longLine + "\nint y;\n";
+  auto [runs, err] = cutRuns(output);
+  ASSERT_FALSE(err) << err.Text();
+  ASSERT_EQ(runs.size(), 1u);
+  ASSERT_EQ(runs[0].lines.size(), 3u);
+  EXPECT_EQ(runs[0].lines[1], longLine);
+  EXPECT_EQ(runs[0].lines[2], "int y;");
+}
+
 TEST(CutRuns, Failures) {
   auto [early, err1] = cutRuns("int x;\n# 1 \"/p/m.c\"\n");
   EXPECT_EQ(err1.Text(), "cannot parse line : int x; with error: text before the first line marker");
