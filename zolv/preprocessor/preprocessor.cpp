@@ -1,6 +1,5 @@
 #include "zolv/preprocessor/preprocessor.h"
 
-#include <charconv>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,6 +10,7 @@
 #include "base/process.h"
 #include "base/tempdir.h"
 #include "base/text.h"
+#include "golang/strconv/strconv.h"
 #include "zolv/preprocessor/comments.h"
 #include "zolv/util/regex_cache.h"
 
@@ -40,29 +40,6 @@ const std::shared_ptr<const detail::Storage>& emptyStorage() {
   static const std::shared_ptr<const detail::Storage> empty =
       std::make_shared<const detail::Storage>();
   return empty;
-}
-
-// Go's strconv.ParseInt(text, 10, 64) with its error texts.
-base::Result<int64_t> parseInt64(std::string_view text) {
-  std::string_view digits = text;
-  bool negative = false;
-  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-    negative = digits.front() == '-';
-    digits.remove_prefix(1);
-  }
-  const std::string quoted = "strconv.ParseInt: parsing \"" + std::string(text) + "\": ";
-  if (digits.empty()) return {0, base::Error(quoted + "invalid syntax")};
-  uint64_t value = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return {0, base::Error(quoted + "invalid syntax")};
-  }
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
-  if (ec == std::errc::result_out_of_range || value > limit) {
-    return {0, base::Error(quoted + "value out of range")};
-  }
-  if (negative) return {static_cast<int64_t>(0 - value), base::Error()};
-  return {static_cast<int64_t>(value), base::Error()};
 }
 
 bool hasFlag(std::string_view other, std::string_view flag) {
@@ -358,7 +335,7 @@ base::Result<entity> parseIncludePreprocessorLine(std::string_view line) {
     return {run, base::Error("not allowable positions of symbol \" (" + std::to_string(first) +
                              " and " + std::to_string(last) + ") in line : " + std::string(line))};
   }
-  auto [position, err] = parseInt64(base::TrimSpace(line.substr(1, first - 1)));
+  auto [position, err] = golang::strconv::ParseInt(base::TrimSpace(line.substr(1, first - 1)), 10, 64);
   if (err) return {run, base::Wrap("cannot parse position in source : ", err)};
   run.positionInSource = position;
   run.include = unescapeMarkerName(line.substr(first + 1, last - first - 1));
