@@ -40,6 +40,9 @@ std::string_view KindName(Kind kind);
 
 class Node : public ::golang::fmt::Record {
  public:
+  // Pointers to Node render as the Go interface ast.Node.
+  static constexpr std::string_view kGoTypeName = "ast.Node";
+
   ::zolv::ast::Kind kind() const { return kind_; }
 
   // Appends `child`; null is an empty entry (a null statement, a failed line).
@@ -85,6 +88,7 @@ using NodePtr = std::unique_ptr<Node, NodeDeleter>;
 class ZolvErrorNode final : public Node {
  public:
   static constexpr ::zolv::ast::Kind kKind = ::zolv::ast::Kind::ZolvErrorNode;
+  static constexpr std::string_view kGoTypeName = "ast.ZolvErrorNode";
   static ZolvErrorNode& Instance();
 
   void AddChild(Node* child) override;

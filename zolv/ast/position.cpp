@@ -312,7 +312,7 @@ void SetOwnPosition(Node* node, const Position& pos) {
 void SetPosition(Node* node, const Position& pos) {
   switch (node->kind()) {
     case Kind::ZolvErrorNode:
-      throw base::Panic(golang::fmt::Sprintf("unknown node type: %+#v", static_cast<const golang::fmt::Record&>(*node)));
+      throw base::Panic(golang::fmt::Sprintf("unknown node type: %+#v", static_cast<const Node*>(node)));
     case Kind::CXXMemberCallExpr:
       base::Deref(static_cast<CXXMemberCallExpr*>(node)->CallExpr).Pos = pos;
       return;

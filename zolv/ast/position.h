@@ -24,6 +24,8 @@ inline constexpr std::string_view PositionBuiltIn = "<built-in>";
 
 // A source range. Lines and columns are 1-based; 0 means "not given".
 struct Position final : ::golang::fmt::Record {
+  static constexpr std::string_view kGoTypeName = "ast.Position";
+
   std::string File;
   int64_t Line = 0;
   int64_t LineEnd = 0;

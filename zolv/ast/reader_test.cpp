@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "base/panic.h"
+#include "golang/fmt/fmt.h"
 
 #include "zolv/ast/parse.h"
 #include "zolv/ast/test_support.h"
@@ -624,6 +625,35 @@ TEST(ErrorNode, EveryOperationPanics) {
   expect_panic([&] { (void)e.Position(); });
   EXPECT_EQ(TypeName(e), "ast.ZolvErrorNode");
   EXPECT_EQ(KindName(Kind::BinaryOperator), "BinaryOperator");
+}
+
+}  // namespace
+}  // namespace zolv::ast
+
+namespace zolv::ast {
+namespace {
+
+TEST(Rendering, GoSyntaxOfARecordWithANestedChildAndAnEmptyEntry) {
+  IntegerLiteral child;
+  child.Type = "int";
+  IntegerLiteral node;
+  node.Addr = 0x55d4;
+  node.Pos.File = "a.c";
+  node.Pos.Line = 3;
+  node.Pos.Column = 5;
+  node.Type = "int";
+  node.Value = "1";
+  node.AddChild(&child);
+  node.AddChild(nullptr);
+  EXPECT_EQ(golang::fmt::Sprintf("%#v", &node),
+            "&ast.IntegerLiteral{Addr:0x55d4, Pos:ast.Position{File:\"a.c\", Line:3, LineEnd:0, Column:5, "
+            "ColumnEnd:0, StringValue:\"\"}, Type:\"int\", Value:\"1\", "
+            "ChildNodes:[]ast.Node{(*ast.IntegerLiteral)(#1), ast.Node(nil)}}");
+  EXPECT_EQ(golang::fmt::Sprintf("%T", static_cast<const Node*>(&node)), "*ast.IntegerLiteral");
+
+  CXXMemberCallExpr call;
+  call.CallExpr->Type = "int";
+  EXPECT_EQ(golang::fmt::Sprintf("%#v", &call), "&ast.CXXMemberCallExpr{CallExpr:(*ast.CallExpr)(#1)}");
 }
 
 }  // namespace

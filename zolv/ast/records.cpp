@@ -8,15 +8,8 @@
 #include <array>
 
 #include "base/panic.h"
+#include "golang/fmt/record.h"
 #include "golang/fmt/value.h"
-
-namespace golang::fmt {
-// Child lists render as []ast.Node{…}, their entries with the interface type.
-template <>
-struct GoTypeName<::zolv::ast::Node*> {
-  static constexpr std::string_view value = "ast.Node";
-};
-}  // namespace golang::fmt
 
 namespace zolv::ast {
 namespace {
@@ -57,17 +50,19 @@ void VisitField(::golang::fmt::FieldVisitor& v, std::string_view name, double x)
   v.Field(name, ::golang::fmt::ToValue(x));
 }
 void VisitField(::golang::fmt::FieldVisitor& v, std::string_view name, Address x) {
-  v.Field(name, ::golang::fmt::Uint(x, "ast.Address"));
+  v.Field(name, ::golang::fmt::Value::Uint(x, "ast.Address"));
 }
 void VisitField(::golang::fmt::FieldVisitor& v, std::string_view name, const Position& x) {
   v.Field(name, ::golang::fmt::ToValue(static_cast<const ::golang::fmt::Record&>(x)));
 }
+// Child lists render as []ast.Node{…}, with the entries of the interface type.
 void VisitField(::golang::fmt::FieldVisitor& v, std::string_view name, const std::vector<Node*>& x) {
   v.Field(name, ::golang::fmt::ToValue(x));
 }
+// The held record of a wrapper: a *ast.CallExpr or *ast.RecordDecl.
 template <class Held>
 void VisitField(::golang::fmt::FieldVisitor& v, std::string_view name, const std::unique_ptr<Held>& x) {
-  v.Field(name, ::golang::fmt::Pointer(x.get(), std::string("*") + std::string(GoTypeOf(Held::kKind))));
+  v.Field(name, ::golang::fmt::ToValue(x));
 }
 
 [[noreturn]] void NotAcceptable() { throw base::Panic(std::string("Not acceptable to use for that node")); }

@@ -69,6 +69,7 @@ class RecordBase : public Node {
 #define ZOLV_F(name, kind) ZOLV_AST_MEMBER_##kind(name)
 #define ZOLV_AST_RECORD(Name, ...)                                              \
   struct Name final : ::zolv::ast::RecordBase<Name, ::zolv::ast::Kind::Name> { \
+    static constexpr std::string_view kGoTypeName = "ast." #Name;               \
     __VA_ARGS__                                                                 \
     void VisitFields(::golang::fmt::FieldVisitor& visitor) const override;      \
     void VisitTextFields(::golang::fmt::TextFieldVisitor& visitor) override;    \
@@ -94,6 +95,7 @@ class RecordBase : public Node {
 // it has no text field of its own.
 struct CXXMemberCallExpr final : Node {
   static constexpr ::zolv::ast::Kind kKind = ::zolv::ast::Kind::CXXMemberCallExpr;
+  static constexpr std::string_view kGoTypeName = "ast.CXXMemberCallExpr";
 
   CXXMemberCallExpr() : CXXMemberCallExpr(std::make_unique<::zolv::ast::CallExpr>()) {}
   explicit CXXMemberCallExpr(std::unique_ptr<::zolv::ast::CallExpr> held)
@@ -114,6 +116,7 @@ struct CXXMemberCallExpr final : Node {
 // owned, like CXXMemberCallExpr.
 struct CXXRecordDecl final : Node {
   static constexpr ::zolv::ast::Kind kKind = ::zolv::ast::Kind::CXXRecordDecl;
+  static constexpr std::string_view kGoTypeName = "ast.CXXRecordDecl";
 
   CXXRecordDecl() : CXXRecordDecl(std::make_unique<::zolv::ast::RecordDecl>()) {}
   explicit CXXRecordDecl(std::unique_ptr<::zolv::ast::RecordDecl> held)
@@ -134,6 +137,7 @@ struct CXXRecordDecl final : Node {
 // children: the record of a one-line "array_filler: …" form, or the lines
 // below an own-line "array filler".
 struct ArrayFiller final : RecordBase<ArrayFiller, ::zolv::ast::Kind::ArrayFiller> {
+  static constexpr std::string_view kGoTypeName = "ast.ArrayFiller";
   std::vector<::zolv::ast::Node*> ChildNodes;
 
   // Owns the inner record of the one-line form (not a field).
