@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 dump=(-O0 -Xclang -ast-dump -fsyntax-only -fno-color-diagnostics)
 for source in *.c; do
+  [[ "$source" == headers.c ]] && continue  # dumped at test time, not checked in
   clang "${dump[@]}" "$source" > "$source.dump"
 done
 clang++ -std=c++98 "${dump[@]}" cxx.cpp > cxx.cpp.dump
