@@ -68,7 +68,11 @@ void CheckDump(std::string_view dump, Report& report) {
       continue;
     }
     ++report.unreadable;
-    if (stats.failures.size() < 3) stats.failures.push_back(text + "\n      " + result.err.Text());
+    if (stats.failures.size() < 3) {
+      std::string failure = text;
+      failure.append("\n      ").append(result.err.Text());
+      stats.failures.push_back(std::move(failure));
+    }
   }
 }
 
