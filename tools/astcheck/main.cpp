@@ -39,10 +39,15 @@ std::string NodeText(std::string_view line) {
                              line[n] == '`')) {
     ++n;
   }
-  std::string text(line.substr(n));
-  size_t null_marker = text.find("<<<NULL>>>");
-  if (null_marker != std::string::npos) text.replace(null_marker, 10, "NullStmt");
-  if (text == "...") return {};
+  std::string_view rest = line.substr(n);
+  if (rest == "...") return {};
+  std::string text;
+  size_t null_marker = rest.find("<<<NULL>>>");
+  if (null_marker == std::string_view::npos) {
+    text.assign(rest);
+  } else {
+    text.append(rest.substr(0, null_marker)).append("NullStmt").append(rest.substr(null_marker + 10));
+  }
   return text;
 }
 
