@@ -196,7 +196,9 @@ void ExpectUnreadable(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     ParseResult r = Parse(line);
     EXPECT_TRUE(r.err) << line;
-    if (r.err) EXPECT_TRUE(r.err.Text().starts_with("cannot parse line: `" + line + "`. ")) << r.err.Text();
+    if (r.err) {
+      EXPECT_TRUE(r.err.Text().starts_with("cannot parse line: `" + line + "`. ")) << r.err.Text();
+    }
   }
 }
 
