@@ -22,7 +22,7 @@ for pkg in "${packages[@]}"; do
 done
 
 if [[ ${#missing[@]} -eq 0 ]]; then
-  exit 0
+  exec "$(dirname "${BASH_SOURCE[0]}")/setup-corpus.sh"
 fi
 
 as_root=()
@@ -40,3 +40,5 @@ echo "setup: installing ${missing[*]}"
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
   apt-get install -y --no-install-recommends "${missing[@]}"
+
+exec "$(dirname "${BASH_SOURCE[0]}")/setup-corpus.sh"

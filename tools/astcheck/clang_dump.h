@@ -1,0 +1,32 @@
+// Dumping C files with clang the way zolv does, for the check tool and the
+// real-corpus test.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/error.h"
+
+namespace astcheck {
+
+struct Dump {
+  std::string text;          // clang's dump, lines separated by line feeds
+  std::string preprocessed;  // the text that was dumped (pp.c); empty for a direct dump
+  base::Error err;
+};
+
+// Dumps a C file. By default it is first preprocessed as zolv does: a union
+// file that includes it by absolute path goes through "clang -O0 -E -C
+// -D_GNU_SOURCE", the flags are removed from the line markers, and the
+// result is dumped as pp.c. With `direct` the file itself is dumped.
+// Temporary folders are removed on every path.
+Dump DumpCFile(const std::string& path, bool direct);
+
+// Removes the flags after the file name of every line marker
+// ("# 12 \"a.h\" 1 3 4" becomes "# 12 \"a.h\"").
+std::string StripLineMarkerFlags(std::string_view preprocessed);
+
+// The first line of "clang --version", or the error.
+base::Result<std::string> ClangVersion();
+
+}  // namespace astcheck

@@ -1,0 +1,160 @@
+// astcheck: reads clang dumps with the zolv reader and reports, per dump
+// word, how many lines there were and how many could not be read.
+//
+//   astcheck [-direct] FILE...
+//
+// A FILE ending in ".c" is dumped with clang (preprocessed as zolv does,
+// or directly with -direct); any other FILE is read as a dump. Exit status:
+// 1 when a line of a known word could not be read, 2 for a usage error, an
+// unreadable file or a failed clang run, else 0.
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/file.h"
+#include "tools/astcheck/clang_dump.h"
+#include "zolv/ast/parse.h"
+
+namespace {
+
+struct WordStats {
+  int64_t lines = 0;
+  int64_t read = 0;
+  std::vector<std::string> failures;  // the first three, with their errors
+};
+
+struct Report {
+  std::map<std::string, WordStats> known;
+  std::map<std::string, int64_t> unknown;
+  int64_t lines = 0;
+  int64_t unreadable = 0;
+};
+
+// The node text of a dump line, as tree building sees it: prefix removed,
+// the null marker read as "NullStmt". Empty for a line that is skipped.
+std::string NodeText(std::string_view line) {
+  size_t n = 0;
+  while (n < line.size() && (line[n] == '|' || line[n] == '\\' || line[n] == '-' || line[n] == ' ' ||
+                             line[n] == '`')) {
+    ++n;
+  }
+  std::string_view rest = line.substr(n);
+  if (rest == "...") return {};
+  std::string text;
+  size_t null_marker = rest.find("<<<NULL>>>");
+  if (null_marker == std::string_view::npos) {
+    text.assign(rest);
+  } else {
+    text.append(rest.substr(0, null_marker)).append("NullStmt").append(rest.substr(null_marker + 10));
+  }
+  return text;
+}
+
+void CheckDump(std::string_view dump, Report& report) {
+  while (!dump.empty()) {
+    size_t end = dump.find('\n');
+    std::string_view line = dump.substr(0, end);
+    dump.remove_prefix(end == std::string_view::npos ? dump.size() : end + 1);
+    std::string text = NodeText(line);
+    if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+    ++report.lines;
+    std::string word = text.substr(0, text.find(' '));
+    if (text.starts_with("array filler") || text.starts_with("array_filler")) word = "ArrayFiller";
+    zolv::ast::ParseResult result = zolv::ast::Parse(text);
+    if (word != "ArrayFiller" && !zolv::ast::IsKnownWord(word)) {
+      ++report.unknown[word];
+      continue;
+    }
+    WordStats& stats = report.known[word];
+    ++stats.lines;
+    if (!result.err) {
+      ++stats.read;
+      continue;
+    }
+    ++report.unreadable;
+    if (stats.failures.size() < 3) {
+      std::string failure = text;
+      failure.append("\n      ").append(result.err.Text());
+      stats.failures.push_back(std::move(failure));
+    }
+  }
+}
+
+void Print(const Report& report) {
+  std::cout << "word                                lines       read unreadable\n";
+  for (const auto& [word, stats] : report.known) {
+    std::printf("%-30s %10lld %10lld %10lld\n", word.c_str(), static_cast<long long>(stats.lines),
+                static_cast<long long>(stats.read), static_cast<long long>(stats.lines - stats.read));
+  }
+  for (const auto& [word, stats] : report.known) {
+    for (const std::string& failure : stats.failures) std::cout << "unreadable " << word << ": " << failure << "\n";
+  }
+  int64_t unknown_lines = 0;
+  for (const auto& [word, count] : report.unknown) {
+    unknown_lines += count;
+    std::string note;
+    if (word == "value:") {
+      note = " (skipped by tree building)";
+    } else if (zolv::ast::IsUnknownAttributeOrTypeWord(word)) {
+      note = " (left out by tree building)";
+    }
+    std::cout << "unknown word " << word << ": " << count << note << "\n";
+  }
+  std::cout << "summary: " << report.lines << " lines, " << report.known.size() << " known words, "
+            << report.unreadable << " unreadable lines of known words, " << report.unknown.size()
+            << " unknown words in " << unknown_lines << " lines\n";
+}
+
+int Usage() {
+  std::cerr << "usage: astcheck [-direct] FILE...\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool direct = false;
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "-direct") {
+      direct = true;
+    } else if (arg.starts_with("-")) {
+      return Usage();
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (files.empty()) return Usage();
+
+  auto [version, version_err] = astcheck::ClangVersion();
+  if (version_err) {
+    std::cerr << "astcheck: " << version_err.Text() << "\n";
+    return 2;
+  }
+  std::cout << version << "\n";
+
+  Report report;
+  for (const std::string& file : files) {
+    std::string dump;
+    if (file.ends_with(".c")) {
+      astcheck::Dump made = astcheck::DumpCFile(file, direct);
+      if (made.err) {
+        std::cerr << "astcheck: " << file << ": " << made.err.Text() << "\n";
+        return 2;
+      }
+      dump = std::move(made.text);
+    } else {
+      auto [text, err] = base::ReadFile(file);
+      if (err) {
+        std::cerr << "astcheck: " << err.Text() << "\n";
+        return 2;
+      }
+      dump = std::move(text);
+    }
+    CheckDump(dump, report);
+  }
+  Print(report);
+  return report.unreadable > 0 ? 1 : 0;
+}

@@ -1,0 +1,5 @@
+int first;
+int x =
+#include "inc/val.h"
+;
+int f(void) { return x; }
