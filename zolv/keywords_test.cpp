@@ -1,0 +1,3 @@
+#include "zolv/keywords.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,315 @@
+#include "zolv/tree_building.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <iostream>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "base/text.h"
+#include "zolv/ast/parse.h"
+
+namespace zolv {
+
+namespace {
+
+constexpr std::string_view kNullMarker = "<<<NULL>>>";
+constexpr std::string_view kValuePrefix = "value: ";
+
+bool IsPrefixByte(char c) { return c == '|' || c == '\\' || c == '-' || c == ' ' || c == '`'; }
+
+base::Error WrapAstError(std::string_view text) {
+  std::string wrapped = "/* AST Error :\n";
+  wrapped += text;
+  wrapped += "\n*/";
+  return base::Error(std::move(wrapped));
+}
+
+void Progress(bool verbose, std::string_view line) {
+  if (!verbose) return;
+  std::cout << line << '\n' << std::flush;
+}
+
+// Appends `from` to `to`, moving the elements.
+template <class T>
+void MoveAppend(std::vector<T>& to, std::vector<T>& from) {
+  if (to.empty()) {
+    to = std::move(from);
+    return;
+  }
+  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+void SplitStep(size_t begin, size_t count, int budget, std::vector<LineRun>& runs) {
+  const size_t first = count / 2;
+  const LineRun halves[2] = {{begin, begin + first}, {begin + first, begin + count}};
+  const int half_budget = budget - 2;
+  for (const LineRun& half : halves) {
+    const size_t lines = half.end - half.begin;
+    if (half_budget <= 0 || lines < static_cast<size_t>(half_budget)) {
+      runs.push_back(half);
+    } else {
+      // At most log2(lines) levels deep, since every level halves the run.
+      SplitStep(half.begin, lines, half_budget, runs);
+    }
+  }
+}
+
+}  // namespace
+
+int NumCPU() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) != 0) return 1;
+  return std::max(1, CPU_COUNT(&set));
+}
+
+std::vector<LineRun> SplitRuns(size_t lines, int processors) {
+  std::vector<LineRun> runs;
+  SplitStep(0, lines, processors, runs);
+  return runs;
+}
+
+ConvertedLines convertLinesToNodes(std::span<const std::string_view> lines, size_t first_line) {
+  ConvertedLines out;
+  out.nodes.reserve(lines.size());
+  out.records.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string_view text = lines[i];
+    if (base::TrimSpace(text).empty()) continue;
+    if (size_t marker = text.find(kNullMarker); marker != std::string_view::npos) {
+      auto rewritten = std::make_unique<std::string>(text);
+      rewritten->replace(marker, kNullMarker.size(), "NullStmt");
+      text = *rewritten;
+      out.texts.push_back(std::move(rewritten));
+    }
+    size_t prefix = 0;
+    while (prefix < text.size() && IsPrefixByte(text[prefix])) ++prefix;
+    text.remove_prefix(prefix);
+    if (text == "...") continue;
+
+    treeNode entry;
+    entry.indent = static_cast<int64_t>(prefix / 2);
+    entry.line = static_cast<int64_t>(first_line + i);
+    entry.text = text;
+    entry.locations = ast::ScanLocations(text);
+    if (text.starts_with(kValuePrefix)) {
+      entry.kind = EntryKind::kSkipped;
+    } else {
+      ast::ParseResult parsed = ast::Parse(text);
+      if (parsed.err) {
+        std::string_view word = text.substr(0, text.find(' '));
+        entry.kind = ast::IsUnknownAttributeOrTypeWord(word) ? EntryKind::kLeftOut : EntryKind::kUnreadable;
+        out.errs.push_back(std::move(parsed.err));
+        parsed.node.reset();  // the shared error node is not kept
+      } else if (parsed.node == nullptr) {
+        entry.kind = EntryKind::kNullStatement;
+      } else {
+        entry.kind = EntryKind::kNode;
+        entry.node = parsed.node.get();
+        out.records.push_back(std::move(parsed.node));
+      }
+    }
+    out.nodes.push_back(entry);
+  }
+  return out;
+}
+
+ConvertedLines convertLinesToNodesParallel(std::span<const std::string_view> lines, int processors) {
+  if (processors <= 0) processors = NumCPU();
+  const std::vector<LineRun> runs = SplitRuns(lines.size(), processors);
+  // Every run writes only its own slot; the slots are joined in run order,
+  // which is line order.
+  std::vector<ConvertedLines> slots(runs.size());
+  std::atomic<size_t> next{0};
+  std::mutex failure_mutex;
+  std::exception_ptr failure;
+  auto work = [&] {
+    for (size_t i = next.fetch_add(1); i < runs.size(); i = next.fetch_add(1)) {
+      try {
+        slots[i] = convertLinesToNodes(lines.subspan(runs[i].begin, runs[i].end - runs[i].begin), runs[i].begin);
+      } catch (...) {  // out of memory: handed to the caller after the join
+        std::lock_guard lock(failure_mutex);
+        if (!failure) failure = std::current_exception();
+      }
+    }
+  };
+  const size_t threads = std::min(static_cast<size_t>(processors), runs.size());
+  std::vector<std::thread> pool;
+  pool.reserve(threads);
+  for (size_t t = 1; t < threads; ++t) {
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // fewer threads; the others take the runs
+    }
+  }
+  work();
+  for (std::thread& thread : pool) thread.join();
+  if (failure) std::rethrow_exception(failure);
+
+  ConvertedLines all;
+  size_t entries = 0;
+  for (const ConvertedLines& slot : slots) entries += slot.nodes.size();
+  all.nodes.reserve(entries);
+  all.records.reserve(entries);
+  for (ConvertedLines& slot : slots) {
+    MoveAppend(all.nodes, slot.nodes);
+    MoveAppend(all.errs, slot.errs);
+    MoveAppend(all.records, slot.records);
+    MoveAppend(all.texts, slot.texts);
+  }
+  return all;
+}
+
+bool IsLeftOutKind(ast::Kind kind) {
+  using ast::Kind;
+  switch (kind) {
+    case Kind::FullComment:
+    case Kind::ParagraphComment:
+    case Kind::TextComment:
+    case Kind::BlockCommandComment:
+    case Kind::InlineCommandComment:
+    case Kind::ParamCommandComment:
+    case Kind::HTMLStartTagComment:
+    case Kind::HTMLEndTagComment:
+    case Kind::VerbatimBlockComment:
+    case Kind::VerbatimBlockLineComment:
+    case Kind::VerbatimLineComment:
+    case Kind::AlignedAttr:
+    case Kind::AllocAlignAttr:
+    case Kind::AnnotateAttr:
+    case Kind::DeprecatedAttr:
+    case Kind::MaxFieldAlignmentAttr:
+    case Kind::PackedAttr:
+    case Kind::ZolvErrorNode:
+      return true;
+    default:
+      return false;
+  }
+}
+
+NestedNodes buildTree(std::span<const treeNode> nodes) {
+  struct Open {
+    int64_t indent;
+    ast::Node* node;  // null: nothing below it is kept
+  };
+  NestedNodes out;
+  std::vector<Open> open;
+  for (const treeNode& entry : nodes) {
+    while (!open.empty() && open.back().indent >= entry.indent) open.pop_back();
+    const bool top_level = open.empty();
+    if (top_level && entry.indent > 0) {
+      std::string text = "dump line " + std::to_string(entry.line + 1) + " at depth " +
+                         std::to_string(entry.indent) + " has no parent line: `";
+      text += entry.text;
+      text += '`';
+      out.errs.emplace_back(std::move(text));
+      open.push_back({entry.indent, nullptr});
+      continue;
+    }
+    if (!top_level && open.back().node == nullptr) {
+      open.push_back({entry.indent, nullptr});  // inside a dropped subtree
+      continue;
+    }
+    // What the entry gives its parent, and whether its own children are kept.
+    bool gives_entry = false;
+    ast::Node* child = nullptr;
+    switch (entry.kind) {
+      case EntryKind::kNode:
+        if (!IsLeftOutKind(entry.node->kind())) {
+          gives_entry = true;
+          child = entry.node;
+        }
+        break;
+      case EntryKind::kNullStatement:
+      case EntryKind::kUnreadable:
+        gives_entry = true;
+        break;
+      case EntryKind::kSkipped:
+      case EntryKind::kLeftOut:
+        break;
+    }
+    if (gives_entry) {
+      if (top_level) {
+        out.nodes.push_back(child);
+      } else {
+        open.back().node->AddChild(child);
+      }
+    }
+    open.push_back({entry.indent, child});
+  }
+  return out;
+}
+
+void completePositions(std::span<const treeNode> nodes) {
+  ast::PositionResolver resolver;
+  for (const treeNode& entry : nodes) resolver.Line(entry.locations, entry.node);
+}
+
+namespace {
+
+TreeResult BuildTree(bool verbose, std::span<const std::string_view> lines, const ast::SnippetSource* filePP,
+                     const TreeOptions& options) {
+  TreeResult result;
+  Progress(verbose, "Converting to nodes...");
+  ConvertedLines converted = convertLinesToNodesParallel(lines, options.processors);
+  result.errs.reserve(converted.errs.size());
+  for (const base::Error& err : converted.errs) result.errs.push_back(WrapAstError(err.Text()));
+
+  Progress(verbose, "Building tree...");
+  completePositions(converted.nodes);
+  NestedNodes nested = buildTree(converted.nodes);
+  for (const base::Error& err : nested.errs) result.errs.push_back(WrapAstError(err.Text()));
+  for (ast::NodePtr& record : converted.records) result.tree.arena.Adopt(std::move(record));
+  // An empty first entry is an unreadable root line: no tree to translate.
+  if (nested.nodes.empty() || nested.nodes.front() == nullptr) {
+    result.tree = Tree();
+    return result;
+  }
+  result.tree.nodes = std::move(nested.nodes);
+
+  if (filePP != nullptr) {
+    for (const ast::FloatingLiteralError& failure :
+         ast::RepairFloatingLiteralsFromSource(result.tree.nodes.front(), *filePP)) {
+      result.errs.push_back(WrapAstError("could not read exact floating literal: " + failure.Err.Text()));
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+TreeResult FromLinesToTree(bool verbose, std::span<const std::string_view> lines, const ast::SnippetSource& filePP,
+                           const TreeOptions& options) {
+  return BuildTree(verbose, lines, &filePP, options);
+}
+
+TreeResult FromLinesToTree(bool verbose, std::span<const std::string_view> lines,
+                           const preprocessor::FilePP& filePP, const TreeOptions& options) {
+  FilePPSnippets snippets(filePP);
+  return BuildTree(verbose, lines, &snippets, options);
+}
+
+TreeResult FromLinesToTreeWithoutSource(bool verbose, std::span<const std::string_view> lines,
+                                        const TreeOptions& options) {
+  return BuildTree(verbose, lines, nullptr, options);
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  for (;;) {
+    size_t end = text.find('\n');
+    lines.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+}  // namespace zolv
