@@ -196,11 +196,14 @@ bool IsLeftOutKind(ast::Kind kind) {
 NestedNodes buildTree(std::span<const treeNode> nodes) {
   struct Open {
     int64_t indent;
-    ast::Node* node;  // null: nothing below it is kept
+    ast::Node* node;                      // null: nothing below it is kept
+    NestingSummary::LeftOut* left_out;  // the subtree being left out, if any
   };
   NestedNodes out;
+  NestingSummary& summary = out.summary;
   std::vector<Open> open;
   for (const treeNode& entry : nodes) {
+    if (entry.kind == EntryKind::kSkipped) ++summary.skipped_values;
     while (!open.empty() && open.back().indent >= entry.indent) open.pop_back();
     const bool top_level = open.empty();
     if (top_level && entry.indent > 0) {
@@ -209,30 +212,45 @@ NestedNodes buildTree(std::span<const treeNode> nodes) {
       text += entry.text;
       text += '`';
       out.errs.emplace_back(std::move(text));
-      open.push_back({entry.indent, nullptr});
+      open.push_back({entry.indent, nullptr, nullptr});
       continue;
     }
     if (!top_level && open.back().node == nullptr) {
-      open.push_back({entry.indent, nullptr});  // inside a dropped subtree
+      // Inside a dropped subtree.
+      if (open.back().left_out != nullptr) ++open.back().left_out->lines;
+      open.push_back({entry.indent, nullptr, open.back().left_out});
       continue;
     }
-    // What the entry gives its parent, and whether its own children are kept.
+    // What the entry gives its parent; its own children are kept only below a record.
     bool gives_entry = false;
     ast::Node* child = nullptr;
+    NestingSummary::LeftOut* left_out = nullptr;
     switch (entry.kind) {
       case EntryKind::kNode:
-        if (!IsLeftOutKind(entry.node->kind())) {
+        if (IsLeftOutKind(entry.node->kind())) {
+          left_out = &summary.left_out[std::string(ast::KindName(entry.node->kind()))];
+        } else {
           gives_entry = true;
           child = entry.node;
         }
         break;
       case EntryKind::kNullStatement:
+        gives_entry = true;
+        ++summary.null_statements;
+        break;
       case EntryKind::kUnreadable:
         gives_entry = true;
+        ++summary.unreadable;
         break;
       case EntryKind::kSkipped:
-      case EntryKind::kLeftOut:
         break;
+      case EntryKind::kLeftOut:
+        left_out = &summary.left_out[std::string(entry.text.substr(0, entry.text.find(' ')))];
+        break;
+    }
+    if (left_out != nullptr) {
+      ++left_out->subtrees;
+      ++left_out->lines;
     }
     if (gives_entry) {
       if (top_level) {
@@ -241,7 +259,7 @@ NestedNodes buildTree(std::span<const treeNode> nodes) {
         open.back().node->AddChild(child);
       }
     }
-    open.push_back({entry.indent, child});
+    open.push_back({entry.indent, child, left_out});
   }
   return out;
 }
@@ -265,11 +283,12 @@ TreeResult BuildTree(bool verbose, std::span<const std::string_view> lines, cons
   completePositions(converted.nodes);
   NestedNodes nested = buildTree(converted.nodes);
   for (const base::Error& err : nested.errs) result.errs.push_back(WrapAstError(err.Text()));
+  result.summary = std::move(nested.summary);
   for (ast::NodePtr& record : converted.records) result.tree.arena.Adopt(std::move(record));
   // An empty first entry is an unreadable root line: no tree to translate.
   if (nested.nodes.empty() || nested.nodes.front() == nullptr) {
     result.tree = Tree();
-    return result;
+    return result;  // the summary stays: it tells why
   }
   result.tree.nodes = std::move(nested.nodes);
 

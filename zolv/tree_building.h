@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -100,9 +102,24 @@ ConvertedLines convertLinesToNodesParallel(std::span<const std::string_view> lin
 // AnnotateAttr, DeprecatedAttr, MaxFieldAlignmentAttr, PackedAttr.
 bool IsLeftOutKind(ast::Kind kind);
 
+// What nesting kept as empty entries and what it left out, for reports.
+struct NestingSummary {
+  struct LeftOut {
+    int64_t subtrees = 0;
+    int64_t lines = 0;  // the subtrees' lines, their heads included
+  };
+  int64_t null_statements = 0;  // empty entries in the tree for null statements
+  int64_t unreadable = 0;       // empty entries in the tree for unreadable lines
+  int64_t skipped_values = 0;   // "value: " lines anywhere
+  // Subtrees left out below kept entries, by the word of their head (a
+  // comment or attribute kind, or an unknown attribute or type word).
+  std::map<std::string, LeftOut, std::less<>> left_out;
+};
+
 struct NestedNodes {
   std::vector<ast::Node*> nodes;  // the top-level entries; null for an empty entry
   std::vector<base::Error> errs;  // lines without a parent, in line order
+  NestingSummary summary;
 };
 
 // Nests converted lines by their depth, in one pass with a stack of open
@@ -128,6 +145,7 @@ struct Tree {
 struct TreeResult {
   Tree tree;
   std::vector<base::Error> errs;
+  NestingSummary summary;
 };
 
 // The command's entry point. With `verbose` it writes "Converting to

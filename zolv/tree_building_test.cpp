@@ -266,6 +266,15 @@ TEST(Nesting, ClangLayoutsOfARealDump) {
   ASSERT_EQ(literals.size(), 2u);
   EXPECT_EQ(ast::As<ast::FloatingLiteral>(literals[0])->Value, 1.5);
   EXPECT_EQ(ast::As<ast::FloatingLiteral>(literals[1])->Value, 0.1234567891);
+  // What nesting kept as empty entries and left out.
+  const NestingSummary& summary = fixture.result.summary;
+  EXPECT_EQ(summary.null_statements, 4);  // three <<<NULL>>> and the empty then-branch
+  EXPECT_EQ(summary.unreadable, 1);       // the AttributedStmt
+  EXPECT_EQ(summary.skipped_values, 2);
+  std::map<std::string, std::pair<int64_t, int64_t>> left_out;
+  for (const auto& [word, counts] : summary.left_out) left_out[word] = {counts.subtrees, counts.lines};
+  EXPECT_EQ(left_out, (std::map<std::string, std::pair<int64_t, int64_t>>{
+                          {"AlignedAttr", {1, 4}}, {"FullComment", {1, 7}}, {"PackedAttr", {1, 1}}, {"SectionAttr", {1, 1}}}));
   // Comments left out still had their positions completed (the records are kept in the arena).
   EXPECT_GT(fixture.result.tree.arena.Size(), 100u);
 }
