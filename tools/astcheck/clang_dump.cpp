@@ -1,5 +1,7 @@
 #include "tools/astcheck/clang_dump.h"
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "base/file.h"
@@ -99,6 +101,44 @@ Dump DumpCFile(const std::string& path, bool direct) {
   auto [text, err] = RunClang(args);
   dump.text = std::move(text);
   dump.err = err;
+  return dump;
+}
+
+FilePPDump DumpThroughFilePP(const std::string& path, int runs) {
+  FilePPDump dump;
+  if (!base::FileExists(path)) {
+    dump.err = base::Error("open " + path + ": no such file or directory");
+    return dump;
+  }
+  std::vector<std::string> inputs = {path};
+  auto [filePP, pp_err] = zolv::preprocessor::NewFilePP(inputs, {}, false);
+  if (pp_err) {
+    dump.err = pp_err;
+    return dump;
+  }
+  dump.filePP = std::move(filePP);
+  auto [pp_dir, pp_dir_err] = base::TempDir::Make("zolv-pp");
+  if (pp_dir_err) {
+    dump.err = pp_dir_err;
+    return dump;
+  }
+  const std::string pp_file = pp_dir.Path() + "/pp.c";
+  if (base::Error err = base::WriteFile(pp_file, dump.filePP.GetSource())) {
+    dump.err = err;
+    return dump;
+  }
+  std::vector<std::string> args = kDumpFlags;
+  args.push_back(pp_file);
+  for (int run = 0; run < std::max(runs, 1); ++run) {
+    auto start = std::chrono::steady_clock::now();
+    auto [text, err] = RunClang(args);
+    dump.clang_seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (err) {
+      dump.err = err;
+      return dump;
+    }
+    dump.text = std::move(text);
+  }
   return dump;
 }
 

@@ -4,8 +4,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/error.h"
+#include "zolv/preprocessor/preprocessor.h"
 
 namespace astcheck {
 
@@ -21,6 +23,16 @@ struct Dump {
 // result is dumped as pp.c. With `direct` the file itself is dumped.
 // Temporary folders are removed on every path.
 Dump DumpCFile(const std::string& path, bool direct);
+
+// A C file preprocessed by NewFilePP, as zolv does it, and the dump of its
+// text (written as pp.c), made `runs` times.
+struct FilePPDump {
+  zolv::preprocessor::FilePP filePP;
+  std::string text;                   // the dump of the last run
+  std::vector<double> clang_seconds;  // the wall time of each dump run
+  base::Error err;
+};
+FilePPDump DumpThroughFilePP(const std::string& path, int runs = 1);
 
 // Removes the flags after the file name of every line marker
 // ("# 12 \"a.h\" 1 3 4" becomes "# 12 \"a.h\"").

@@ -1,20 +1,27 @@
 // astcheck: reads clang dumps with the zolv reader and reports, per dump
-// word, how many lines there were and how many could not be read.
+// word, how many lines there were and how many could not be read; with
+// -tree, what tree building makes of them; with -bench, how fast it is.
 //
-//   astcheck [-direct] FILE...
+//   astcheck [-direct] [-tree] [-j N] FILE...
+//   astcheck -bench N [-j N] FILE.c
 //
 // A FILE ending in ".c" is dumped with clang (preprocessed as zolv does,
-// or directly with -direct); any other FILE is read as a dump. Exit status:
-// 1 when a line of a known word could not be read, 2 for a usage error, an
-// unreadable file or a failed clang run, else 0.
+// or directly with -direct); any other FILE is read as a dump. -j sets the
+// processor count of tree building (default: the CPUs of the affinity
+// mask). Exit status: 1 when a line of a known word could not be read or,
+// with -tree, when a tree is empty; 2 for a usage error, an unreadable file
+// or a failed clang run; else 0.
 #include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "base/file.h"
+#include "golang/strconv/strconv.h"
 #include "tools/astcheck/clang_dump.h"
+#include "tools/astcheck/tree_report.h"
 #include "zolv/ast/parse.h"
+#include "zolv/tree_building.h"
 
 namespace {
 
@@ -107,19 +114,37 @@ void Print(const Report& report) {
 }
 
 int Usage() {
-  std::cerr << "usage: astcheck [-direct] FILE...\n";
+  std::cerr << "usage: astcheck [-direct] [-tree] [-j N] FILE...\n"
+               "       astcheck -bench N [-j N] FILE.c\n";
   return 2;
+}
+
+// A positive count after a flag, or 0.
+int PositiveCount(int argc, char** argv, int& i) {
+  if (i + 1 >= argc) return 0;
+  auto [value, err] = golang::strconv::Atoi(argv[++i]);
+  if (err || value <= 0 || value > 1 << 20) return 0;
+  return static_cast<int>(value);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bool direct = false;
+  bool tree = false;
+  int bench_runs = 0;
+  int processors = zolv::NumCPU();
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "-direct") {
       direct = true;
+    } else if (arg == "-tree") {
+      tree = true;
+    } else if (arg == "-j") {
+      if ((processors = PositiveCount(argc, argv, i)) == 0) return Usage();
+    } else if (arg == "-bench") {
+      if ((bench_runs = PositiveCount(argc, argv, i)) == 0) return Usage();
     } else if (arg.starts_with("-")) {
       return Usage();
     } else {
@@ -127,6 +152,10 @@ int main(int argc, char** argv) {
     }
   }
   if (files.empty()) return Usage();
+  if (bench_runs > 0) {
+    if (files.size() != 1 || !files[0].ends_with(".c") || direct || tree) return Usage();
+    return astcheck::RunBenchmark(std::cout, files[0], bench_runs, processors);
+  }
 
   auto [version, version_err] = astcheck::ClangVersion();
   if (version_err) {
@@ -136,9 +165,21 @@ int main(int argc, char** argv) {
   std::cout << version << "\n";
 
   Report report;
+  bool empty_tree = false;
   for (const std::string& file : files) {
     std::string dump;
-    if (file.ends_with(".c")) {
+    zolv::preprocessor::FilePP filePP;
+    bool with_source = false;
+    if (file.ends_with(".c") && tree && !direct) {
+      astcheck::FilePPDump made = astcheck::DumpThroughFilePP(file);
+      if (made.err) {
+        std::cerr << "astcheck: " << file << ": " << made.err.Text() << "\n";
+        return 2;
+      }
+      dump = std::move(made.text);
+      filePP = std::move(made.filePP);
+      with_source = true;
+    } else if (file.ends_with(".c")) {
       astcheck::Dump made = astcheck::DumpCFile(file, direct);
       if (made.err) {
         std::cerr << "astcheck: " << file << ": " << made.err.Text() << "\n";
@@ -153,8 +194,20 @@ int main(int argc, char** argv) {
       }
       dump = std::move(text);
     }
-    CheckDump(dump, report);
+    if (!tree) {
+      CheckDump(dump, report);
+      continue;
+    }
+    Report own;
+    CheckDump(dump, own);
+    report.unreadable += own.unreadable;
+    std::vector<std::string_view> lines = zolv::SplitLines(dump);
+    zolv::TreeResult result = with_source
+                                  ? zolv::FromLinesToTree(false, lines, filePP, {.processors = processors})
+                                  : zolv::FromLinesToTreeWithoutSource(false, lines, {.processors = processors});
+    std::cout << file << ": " << own.lines << " lines, " << own.unreadable << " unreadable lines of known words\n";
+    if (!astcheck::PrintTreeReport(std::cout, result, with_source)) empty_tree = true;
   }
-  Print(report);
-  return report.unreadable > 0 ? 1 : 0;
+  if (!tree) Print(report);
+  return report.unreadable > 0 || empty_tree ? 1 : 0;
 }
