@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "golang/fmt/fmt.h"
 #include "tools/astcheck/clang_dump.h"
 #include "zolv/ast/parse.h"
 #include "zolv/ast/tree.h"
@@ -151,19 +150,25 @@ int RunBenchmark(std::ostream& out, const std::string& file, int runs, int proce
     return 2;
   }
   const double clang = Median(dump.clang_seconds);
-  const std::vector<std::string_view> lines = zolv::SplitLines(dump.text);
+  std::vector<std::string_view> lines = zolv::SplitLines(dump.text);
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();  // after the final line feed
+  char text[256];
   out << "lines: " << lines.size() << "\n";
-  out << golang::fmt::Sprintf("clang dump: %.3f s (median of %d)\n", clang, runs);
+  std::snprintf(text, sizeof text, "clang dump: %.3f s (median of %d)\n", clang, runs);
+  out << text;
   ReadingTimes keywords_times;
   for (int p : {processors, 1}) {
     ReadingTimes times = TimeReading(lines, dump.filePP, runs, p);
     if (p == processors) keywords_times = times;
-    out << golang::fmt::Sprintf("reading at -j %d: %.3f s (median of %d), %.0f lines/s, %.3f of clang's time\n", p,
-                                times.reading, runs, static_cast<double>(lines.size()) / times.reading,
-                                times.reading / clang);
+    std::snprintf(text, sizeof text, "reading at -j %d: %.3f s (median of %d), %.0f lines/s, %.3f of clang's time%s\n",
+                  p, times.reading, runs, static_cast<double>(lines.size()) / times.reading, times.reading / clang,
+                  p == processors ? "" : " (for information)");
+    out << text;
     if (processors == 1) break;
   }
-  out << golang::fmt::Sprintf("avoidGoKeywords: %.3f s (median of %d)\n", keywords_times.keywords, runs);
+  std::snprintf(text, sizeof text, "avoidGoKeywords: %.3f s (median of %d, at -j %d's tree)\n",
+                keywords_times.keywords, runs, processors);
+  out << text;
   return 0;
 }
 
