@@ -305,23 +305,23 @@ void RunningLocation::Advance(const Location& location) {
 namespace {
 
 template <class T>
-void SetOwnPosition(Node* node, const Position& pos) {
-  if constexpr (requires(T& record) { record.Pos; }) static_cast<T*>(node)->Pos = pos;
+void SetOwnPosition(Node* node, Position&& pos) {
+  if constexpr (requires(T& record) { record.Pos; }) static_cast<T*>(node)->Pos = std::move(pos);
 }
 
-void SetPosition(Node* node, const Position& pos) {
+void SetPosition(Node* node, Position&& pos) {
   switch (node->kind()) {
     case Kind::ZolvErrorNode:
       throw base::Panic(golang::fmt::Sprintf("unknown node type: %+#v", static_cast<const Node*>(node)));
     case Kind::CXXMemberCallExpr:
-      base::Deref(static_cast<CXXMemberCallExpr*>(node)->CallExpr).Pos = pos;
+      base::Deref(static_cast<CXXMemberCallExpr*>(node)->CallExpr).Pos = std::move(pos);
       return;
     case Kind::CXXRecordDecl:
-      base::Deref(static_cast<CXXRecordDecl*>(node)->RecordDecl).Pos = pos;
+      base::Deref(static_cast<CXXRecordDecl*>(node)->RecordDecl).Pos = std::move(pos);
       return;
     case Kind::ArrayFiller:
       for (Node* inner : static_cast<ArrayFiller*>(node)->ChildNodes) {
-        if (inner != nullptr) SetPosition(inner, pos);
+        if (inner != nullptr) SetPosition(inner, Position(pos));
       }
       return;
     default: break;
@@ -331,7 +331,7 @@ void SetPosition(Node* node, const Position& pos) {
 #define ZOLV_AST_SPECIAL(Name, ...)
 #define ZOLV_AST_RECORD(Name, ...) \
   case Kind::Name:                 \
-    SetOwnPosition<Name>(node, pos); \
+    SetOwnPosition<Name>(node, std::move(pos)); \
     return;
 #include "zolv/ast/records.def"
 #undef ZOLV_AST_RECORD
@@ -344,13 +344,25 @@ void SetPosition(Node* node, const Position& pos) {
 }  // namespace
 
 void PositionResolver::Line(const ScannedLocations& locations, Node* node) {
+  if (node == nullptr) {
+    // Only the running location moves.
+    if (locations.has_range) {
+      state_.Advance(locations.begin);
+      if (locations.range_has_end) state_.Advance(locations.end);
+    }
+    if (locations.has_decl_location) state_.Advance(locations.decl_location);
+    return;
+  }
   Position pos;
-  pos.File = state_.file;
-  pos.Line = state_.line;
-  pos.Column = state_.column;
+  const bool own_begin = locations.has_range && locations.begin.form != Location::Form::Invalid;
+  if (!own_begin) {
+    pos.File = state_.file;
+    pos.Line = state_.line;
+    pos.Column = state_.column;
+  }
   if (locations.has_range) {
     state_.Advance(locations.begin);
-    if (locations.begin.form != Location::Form::Invalid) {
+    if (own_begin) {
       pos.File = state_.file;
       pos.Line = state_.line;
       pos.Column = state_.column;
@@ -366,7 +378,7 @@ void PositionResolver::Line(const ScannedLocations& locations, Node* node) {
     }
   }
   if (locations.has_decl_location) state_.Advance(locations.decl_location);
-  if (node != nullptr) SetPosition(node, pos);
+  SetPosition(node, std::move(pos));
 }
 
 void FixPositions(std::span<const LocatedLine> lines) {
