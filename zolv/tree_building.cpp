@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <new>
+#include <type_traits>
 #include <exception>
 #include <iostream>
 #include <mutex>
@@ -74,10 +77,31 @@ std::vector<LineRun> SplitRuns(size_t lines, int processors) {
   return runs;
 }
 
-ConvertedLines convertLinesToNodes(std::span<const std::string_view> lines, size_t first_line) {
-  ConvertedLines out;
-  out.nodes.reserve(lines.size());
-  out.records.reserve(lines.size());
+namespace {
+
+static_assert(std::is_trivially_copyable_v<treeNode> && std::is_trivially_destructible_v<treeNode>,
+              "entries are placed in raw storage and moved with memmove");
+
+// Room for `count` entries, not initialised: each run touches its own part
+// first, on its own thread.
+std::unique_ptr<treeNode, ConvertedLines::FreeStorage> EntryStorage(size_t count) {
+  return std::unique_ptr<treeNode, ConvertedLines::FreeStorage>(
+      static_cast<treeNode*>(::operator new(std::max<size_t>(count, 1) * sizeof(treeNode))));
+}
+
+// What a run gives besides its entries.
+struct RunOutput {
+  size_t count = 0;  // entries written
+  std::vector<base::Error> errs;
+  std::vector<ast::NodePtr> records;
+  std::vector<std::unique_ptr<std::string>> texts;
+};
+
+// Converts `lines` (the first has the index `first_line`) into entries at
+// `out`, which has room for one per line.
+RunOutput ConvertRun(std::span<const std::string_view> lines, size_t first_line, treeNode* out) {
+  RunOutput run;
+  run.records.reserve(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string_view text = lines[i];
     if (base::TrimSpace(text).empty()) continue;
@@ -85,53 +109,70 @@ ConvertedLines convertLinesToNodes(std::span<const std::string_view> lines, size
       auto rewritten = std::make_unique<std::string>(text);
       rewritten->replace(marker, kNullMarker.size(), "NullStmt");
       text = *rewritten;
-      out.texts.push_back(std::move(rewritten));
+      run.texts.push_back(std::move(rewritten));
     }
     size_t prefix = 0;
     while (prefix < text.size() && IsPrefixByte(text[prefix])) ++prefix;
     text.remove_prefix(prefix);
     if (text == "...") continue;
 
-    treeNode entry;
+    treeNode& entry = *new (out + run.count++) treeNode;
     entry.indent = static_cast<int64_t>(prefix / 2);
     entry.line = static_cast<int64_t>(first_line + i);
     entry.text = text;
     entry.locations = ast::ScanLocations(text);
     if (text.starts_with(kValuePrefix)) {
       entry.kind = EntryKind::kSkipped;
-    } else {
-      ast::ParseResult parsed = ast::Parse(text);
-      if (parsed.err) {
-        std::string_view word = text.substr(0, text.find(' '));
-        entry.kind = ast::IsUnknownAttributeOrTypeWord(word) ? EntryKind::kLeftOut : EntryKind::kUnreadable;
-        out.errs.push_back(std::move(parsed.err));
-        parsed.node.reset();  // the shared error node is not kept
-      } else if (parsed.node == nullptr) {
-        entry.kind = EntryKind::kNullStatement;
-      } else {
-        entry.kind = EntryKind::kNode;
-        entry.node = parsed.node.get();
-        out.records.push_back(std::move(parsed.node));
-      }
+      continue;
     }
-    out.nodes.push_back(entry);
+    ast::ParseResult parsed = ast::Parse(text);
+    if (parsed.err) {
+      std::string_view word = text.substr(0, text.find(' '));
+      entry.kind = ast::IsUnknownAttributeOrTypeWord(word) ? EntryKind::kLeftOut : EntryKind::kUnreadable;
+      run.errs.push_back(std::move(parsed.err));
+      parsed.node.reset();  // the shared error node is not kept
+    } else if (parsed.node == nullptr) {
+      entry.kind = EntryKind::kNullStatement;
+    } else {
+      entry.kind = EntryKind::kNode;
+      entry.node = parsed.node.get();
+      run.records.push_back(std::move(parsed.node));
+    }
   }
+  return run;
+}
+
+}  // namespace
+
+ConvertedLines convertLinesToNodes(std::span<const std::string_view> lines, size_t first_line) {
+  ConvertedLines out;
+  out.storage = EntryStorage(lines.size());
+  RunOutput run = ConvertRun(lines, first_line, out.storage.get());
+  out.nodes = std::span<treeNode>(out.storage.get(), run.count);
+  out.errs = std::move(run.errs);
+  out.records = std::move(run.records);
+  out.texts = std::move(run.texts);
   return out;
 }
 
 ConvertedLines convertLinesToNodesParallel(std::span<const std::string_view> lines, int processors) {
   if (processors <= 0) processors = NumCPU();
   const std::vector<LineRun> runs = SplitRuns(lines.size(), processors);
-  // Every run writes only its own slot; the slots are joined in run order,
-  // which is line order.
-  std::vector<ConvertedLines> slots(runs.size());
+  // Every run writes only its own part of the storage (from the index of its
+  // first line) and its own output; they are joined in run order, which is
+  // line order.
+  ConvertedLines all;
+  all.storage = EntryStorage(lines.size());
+  treeNode* const storage = all.storage.get();
+  std::vector<RunOutput> outputs(runs.size());
   std::atomic<size_t> next{0};
   std::mutex failure_mutex;
   std::exception_ptr failure;
   auto work = [&] {
     for (size_t i = next.fetch_add(1); i < runs.size(); i = next.fetch_add(1)) {
       try {
-        slots[i] = convertLinesToNodes(lines.subspan(runs[i].begin, runs[i].end - runs[i].begin), runs[i].begin);
+        const LineRun& run = runs[i];
+        outputs[i] = ConvertRun(lines.subspan(run.begin, run.end - run.begin), run.begin, storage + run.begin);
       } catch (...) {  // out of memory: handed to the caller after the join
         std::lock_guard lock(failure_mutex);
         if (!failure) failure = std::current_exception();
@@ -152,16 +193,23 @@ ConvertedLines convertLinesToNodesParallel(std::span<const std::string_view> lin
   for (std::thread& thread : pool) thread.join();
   if (failure) std::rethrow_exception(failure);
 
-  ConvertedLines all;
+  // Close the gaps that skipped lines left; usually only the final empty
+  // line leaves one, at the end.
   size_t entries = 0;
-  for (const ConvertedLines& slot : slots) entries += slot.nodes.size();
-  all.nodes.reserve(entries);
-  all.records.reserve(entries);
-  for (ConvertedLines& slot : slots) {
-    MoveAppend(all.nodes, slot.nodes);
-    MoveAppend(all.errs, slot.errs);
-    MoveAppend(all.records, slot.records);
-    MoveAppend(all.texts, slot.texts);
+  size_t records = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    if (entries != runs[i].begin && outputs[i].count > 0) {
+      std::memmove(static_cast<void*>(storage + entries), storage + runs[i].begin, outputs[i].count * sizeof(treeNode));
+    }
+    entries += outputs[i].count;
+    records += outputs[i].records.size();
+  }
+  all.nodes = std::span<treeNode>(storage, entries);
+  all.records.reserve(records);
+  for (RunOutput& output : outputs) {
+    MoveAppend(all.errs, output.errs);
+    MoveAppend(all.records, output.records);
+    MoveAppend(all.texts, output.texts);
   }
   return all;
 }

@@ -75,10 +75,17 @@ struct treeNode {
 // The converted lines of one or more runs. `text` and `locations` of the
 // entries point into the caller's lines or into `texts`.
 struct ConvertedLines {
-  std::vector<treeNode> nodes;     // one per line that is not skipped, in line order
+  std::span<treeNode> nodes;       // one per line that is not skipped, in line order
   std::vector<base::Error> errs;   // Parse's errors, in line order
   std::vector<ast::NodePtr> records;  // owns the records of `nodes`
   std::vector<std::unique_ptr<std::string>> texts;  // node texts that were rewritten
+
+  // The memory of `nodes`: room for one entry per line, written by the
+  // runs in place (so no run's entries are copied when the runs are joined).
+  struct FreeStorage {
+    void operator()(treeNode* storage) const { ::operator delete(storage); }
+  };
+  std::unique_ptr<treeNode, FreeStorage> storage;
 };
 
 // Converts a run of lines whose first line has the index `first_line`:
