@@ -61,10 +61,12 @@ void MarkWords(std::string& text) {
 // can marking change the text: the words consist of word bytes, so a whole
 // occurrence is exactly such a run.
 bool HasTableWord(std::string_view text) {
-  static const std::vector<std::string_view> sorted = [] {
-    std::vector<std::string_view> words(goKeywords.begin(), goKeywords.end());
-    std::sort(words.begin(), words.end());
-    return words;
+  // The words by length: most runs of word bytes are longer than any word.
+  static constexpr size_t kLongest = 11;
+  static const std::array<std::vector<std::string_view>, kLongest + 1> by_length = [] {
+    std::array<std::vector<std::string_view>, kLongest + 1> table;
+    for (std::string_view word : goKeywords) table.at(word.size()).push_back(word);
+    return table;
   }();
   size_t i = 0;
   while (i < text.size()) {
@@ -74,7 +76,12 @@ bool HasTableWord(std::string_view text) {
     }
     size_t end = i;
     while (end < text.size() && isLetter(static_cast<unsigned char>(text[end]))) ++end;
-    if (std::binary_search(sorted.begin(), sorted.end(), text.substr(i, end - i))) return true;
+    if (end - i <= kLongest) {
+      std::string_view run = text.substr(i, end - i);
+      for (std::string_view word : by_length[run.size()]) {
+        if (word == run) return true;
+      }
+    }
     i = end;
   }
   return false;

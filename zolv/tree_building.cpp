@@ -332,7 +332,7 @@ TreeResult BuildTree(bool verbose, std::span<const std::string_view> lines, cons
   NestedNodes nested = buildTree(converted.nodes);
   for (const base::Error& err : nested.errs) result.errs.push_back(WrapAstError(err.Text()));
   result.summary = std::move(nested.summary);
-  for (ast::NodePtr& record : converted.records) result.tree.arena.Adopt(std::move(record));
+  result.tree.arena.AdoptAll(std::move(converted.records));
   // An empty first entry is an unreadable root line: no tree to translate.
   if (nested.nodes.empty() || nested.nodes.front() == nullptr) {
     result.tree = Tree();

@@ -123,6 +123,17 @@ class Arena {
     return raw;
   }
 
+  // Takes over records from Parse, none of them the shared error node.
+  // Cheap when the arena is still empty: the list itself is taken.
+  void AdoptAll(std::vector<NodePtr>&& records) {
+    if (owned_.empty()) {
+      owned_ = std::move(records);
+    } else {
+      owned_.insert(owned_.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+    }
+    records.clear();
+  }
+
   // Creates a record owned by the arena, for records built by the translation.
   template <class T, class... Args>
   T* New(Args&&... args) {
