@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
-#include <new>
-#include <type_traits>
 #include <exception>
 #include <iostream>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 #include "base/text.h"
 #include "zolv/ast/parse.h"
@@ -65,10 +66,20 @@ void SplitStep(size_t begin, size_t count, int budget, std::vector<LineRun>& run
 }  // namespace
 
 int NumCPU() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof(set), &set) != 0) return 1;
-  return std::max(1, CPU_COUNT(&set));
+  // A mask larger than cpu_set_t on machines with more CPUs than it holds.
+  for (int cpus = CPU_SETSIZE; cpus <= (1 << 20); cpus *= 2) {
+    cpu_set_t* set = CPU_ALLOC(cpus);
+    if (set == nullptr) return 1;
+    const size_t size = CPU_ALLOC_SIZE(cpus);
+    CPU_ZERO_S(size, set);
+    const int result = sched_getaffinity(0, size, set);
+    const int count = result == 0 ? CPU_COUNT_S(size, set) : 0;
+    const int error = errno;
+    CPU_FREE(set);
+    if (result == 0) return std::max(1, count);
+    if (error != EINVAL) return 1;
+  }
+  return 1;
 }
 
 std::vector<LineRun> SplitRuns(size_t lines, int processors) {

@@ -1,12 +1,14 @@
 #include "zolv/tree_building.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <fstream>
 #include <functional>
 #include <map>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "base/file.h"
 #include "base/process.h"
@@ -111,6 +113,19 @@ TEST(SplitRuns, SmallInputs) {
 
 TEST(NumCPU, CountsTheAffinityMask) {
   EXPECT_GE(NumCPU(), 1);
+  // On a thread bound to one CPU the count is 1, whatever the machine has.
+  std::thread bound([] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &set)) ++first;
+    CPU_ZERO(&set);
+    CPU_SET(first, &set);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(set), &set), 0);
+    EXPECT_EQ(NumCPU(), 1);
+  });
+  bound.join();
 }
 
 TEST(ConvertLines, Table) {
