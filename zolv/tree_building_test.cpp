@@ -399,7 +399,8 @@ TEST(Nesting, VerboseWritesBothProgressLines) {
   }
 }
 
-// The nesting of the Part's section algorithm, recursive, as a reference for
+// Nesting by sections (a head at the depth, the deeper entries after it as its
+// children, nested one level deeper), recursive, as a reference for
 // small inputs.
 std::vector<Node*> ReferenceNesting(std::span<const treeNode> nodes, int64_t depth) {
   std::vector<Node*> out;
