@@ -172,17 +172,17 @@ TreeResult FromLinesToTree(bool verbose, std::span<const std::string_view> lines
 TreeResult FromLinesToTreeWithoutSource(bool verbose, std::span<const std::string_view> lines,
                                         const TreeOptions& options = {});
 
-// The snippets of a FilePP.
+// The snippets of a FilePP (a copy shares the FilePP's storage).
 class FilePPSnippets final : public ast::SnippetSource {
  public:
-  explicit FilePPSnippets(const preprocessor::FilePP& filePP) : filePP_(filePP) {}
+  explicit FilePPSnippets(preprocessor::FilePP filePP) : filePP_(std::move(filePP)) {}
   base::Result<std::string> GetSnippet(std::string_view file, int line, int lineEnd, int col,
                                        int colEnd) const override {
     return filePP_.GetSnippet(file, line, lineEnd, col, colEnd);
   }
 
  private:
-  const preprocessor::FilePP& filePP_;
+  preprocessor::FilePP filePP_;
 };
 
 // The lines of a dump text, split at every line feed, as views into `text`
