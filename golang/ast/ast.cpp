@@ -111,33 +111,35 @@ namespace {
 
 token::Pos Plus(token::Pos p, size_t n) { return p == token::NoPos ? token::NoPos : p + static_cast<int>(n); }
 
-template <class T>
-token::Pos FirstPos(const std::vector<T*>& list) {
-  return list.empty() ? token::NoPos : NodePos(list.front());
-}
-template <class T>
-token::Pos LastEnd(const std::vector<T*>& list) {
-  return list.empty() ? token::NoPos : NodeEnd(list.back());
-}
-
 }  // namespace
 
 token::Pos NodePos(const Node* node) {
+  // A loop rather than recursion: a long chain such as a + b + ... + z is a
+  // deep tree.
+  for (;;) {
   if (IsNil(node)) return token::NoPos;
   switch (node->kind) {
     case Kind::Comment:
       return static_cast<const Comment*>(node)->Slash;
     case Kind::CommentGroup:
-      return FirstPos(static_cast<const CommentGroup*>(node)->List);
+      if ((static_cast<const CommentGroup*>(node)->List).empty()) return token::NoPos;
+      node = (static_cast<const CommentGroup*>(node)->List).front();
+      continue;
     case Kind::Field: {
       auto* n = static_cast<const Field*>(node);
-      if (!n->Names.empty()) return NodePos(n->Names.front());
-      return NodePos(n->Type);
+      if (!n->Names.empty()) {
+        node = n->Names.front();
+        continue;
+      }
+      node = n->Type;
+      continue;
     }
     case Kind::FieldList: {
       auto* n = static_cast<const FieldList*>(node);
       if (token::IsValid(n->Opening)) return n->Opening;
-      return FirstPos(n->List);
+      if ((n->List).empty()) return token::NoPos;
+      node = (n->List).front();
+      continue;
     }
     case Kind::BadExpr:
       return static_cast<const BadExpr*>(node)->From;
@@ -148,44 +150,57 @@ token::Pos NodePos(const Node* node) {
     case Kind::BasicLit:
       return static_cast<const BasicLit*>(node)->ValuePos;
     case Kind::FuncLit:
-      return NodePos(static_cast<const FuncLit*>(node)->Type);
+      node = static_cast<const FuncLit*>(node)->Type;
+      continue;
     case Kind::CompositeLit: {
       auto* n = static_cast<const CompositeLit*>(node);
-      return n->Type ? NodePos(n->Type) : n->Lbrace;
+      if (n->Type == nullptr) return n->Lbrace;
+      node = n->Type;
+      continue;
     }
     case Kind::ParenExpr:
       return static_cast<const ParenExpr*>(node)->Lparen;
     case Kind::SelectorExpr:
-      return NodePos(static_cast<const SelectorExpr*>(node)->X);
+      node = static_cast<const SelectorExpr*>(node)->X;
+      continue;
     case Kind::IndexExpr:
-      return NodePos(static_cast<const IndexExpr*>(node)->X);
+      node = static_cast<const IndexExpr*>(node)->X;
+      continue;
     case Kind::IndexListExpr:
-      return NodePos(static_cast<const IndexListExpr*>(node)->X);
+      node = static_cast<const IndexListExpr*>(node)->X;
+      continue;
     case Kind::SliceExpr:
-      return NodePos(static_cast<const SliceExpr*>(node)->X);
+      node = static_cast<const SliceExpr*>(node)->X;
+      continue;
     case Kind::TypeAssertExpr:
-      return NodePos(static_cast<const TypeAssertExpr*>(node)->X);
+      node = static_cast<const TypeAssertExpr*>(node)->X;
+      continue;
     case Kind::CallExpr:
-      return NodePos(static_cast<const CallExpr*>(node)->Fun);
+      node = static_cast<const CallExpr*>(node)->Fun;
+      continue;
     case Kind::StarExpr:
       return static_cast<const StarExpr*>(node)->Star;
     case Kind::UnaryExpr:
       return static_cast<const UnaryExpr*>(node)->OpPos;
     case Kind::BinaryExpr:
-      return NodePos(static_cast<const BinaryExpr*>(node)->X);
+      node = static_cast<const BinaryExpr*>(node)->X;
+      continue;
     case Kind::KeyValueExpr:
-      return NodePos(static_cast<const KeyValueExpr*>(node)->Key);
+      node = static_cast<const KeyValueExpr*>(node)->Key;
+      continue;
     case Kind::ArrayType:
       return static_cast<const ArrayType*>(node)->Lbrack;
     case Kind::StructType: {
       auto* n = static_cast<const StructType*>(node);
       if (token::IsValid(n->Struct)) return n->Struct;
-      return NodePos(n->Fields);
+      node = n->Fields;
+      continue;
     }
     case Kind::FuncType: {
       auto* n = static_cast<const FuncType*>(node);
       if (token::IsValid(n->Func) || n->Params == nullptr) return n->Func;
-      return NodePos(n->Params);
+      node = n->Params;
+      continue;
     }
     case Kind::InterfaceType:
       return static_cast<const InterfaceType*>(node)->Interface;
@@ -198,19 +213,26 @@ token::Pos NodePos(const Node* node) {
     case Kind::BadStmt:
       return static_cast<const BadStmt*>(node)->From;
     case Kind::DeclStmt:
-      return NodePos(static_cast<const DeclStmt*>(node)->Decl);
+      node = static_cast<const DeclStmt*>(node)->Decl;
+      continue;
     case Kind::EmptyStmt:
       return static_cast<const EmptyStmt*>(node)->Semicolon;
     case Kind::LabeledStmt:
-      return NodePos(static_cast<const LabeledStmt*>(node)->Label);
+      node = static_cast<const LabeledStmt*>(node)->Label;
+      continue;
     case Kind::ExprStmt:
-      return NodePos(static_cast<const ExprStmt*>(node)->X);
+      node = static_cast<const ExprStmt*>(node)->X;
+      continue;
     case Kind::SendStmt:
-      return NodePos(static_cast<const SendStmt*>(node)->Chan);
+      node = static_cast<const SendStmt*>(node)->Chan;
+      continue;
     case Kind::IncDecStmt:
-      return NodePos(static_cast<const IncDecStmt*>(node)->X);
+      node = static_cast<const IncDecStmt*>(node)->X;
+      continue;
     case Kind::AssignStmt:
-      return FirstPos(static_cast<const AssignStmt*>(node)->Lhs);
+      if ((static_cast<const AssignStmt*>(node)->Lhs).empty()) return token::NoPos;
+      node = (static_cast<const AssignStmt*>(node)->Lhs).front();
+      continue;
     case Kind::GoStmt:
       return static_cast<const GoStmt*>(node)->Go;
     case Kind::DeferStmt:
@@ -239,25 +261,32 @@ token::Pos NodePos(const Node* node) {
       return static_cast<const RangeStmt*>(node)->For;
     case Kind::ImportSpec: {
       auto* n = static_cast<const ImportSpec*>(node);
-      return n->Name ? NodePos(n->Name) : NodePos(n->Path);
+      node = n->Name ? static_cast<const Node*>(n->Name) : n->Path;
+      continue;
     }
     case Kind::ValueSpec:
-      return FirstPos(static_cast<const ValueSpec*>(node)->Names);
+      if ((static_cast<const ValueSpec*>(node)->Names).empty()) return token::NoPos;
+      node = (static_cast<const ValueSpec*>(node)->Names).front();
+      continue;
     case Kind::TypeSpec:
-      return NodePos(static_cast<const TypeSpec*>(node)->Name);
+      node = static_cast<const TypeSpec*>(node)->Name;
+      continue;
     case Kind::BadDecl:
       return static_cast<const BadDecl*>(node)->From;
     case Kind::GenDecl:
       return static_cast<const GenDecl*>(node)->TokPos;
     case Kind::FuncDecl:
-      return NodePos(static_cast<const FuncDecl*>(node)->Type);
+      node = static_cast<const FuncDecl*>(node)->Type;
+      continue;
     case Kind::File:
       return static_cast<const File*>(node)->Package;
   }
   return token::NoPos;
+  }
 }
 
 token::Pos NodeEnd(const Node* node) {
+  for (;;) {
   if (IsNil(node)) return token::NoPos;
   switch (node->kind) {
     case Kind::Comment: {
@@ -265,17 +294,29 @@ token::Pos NodeEnd(const Node* node) {
       return Plus(n->Slash, n->Text.size());
     }
     case Kind::CommentGroup:
-      return LastEnd(static_cast<const CommentGroup*>(node)->List);
+      if ((static_cast<const CommentGroup*>(node)->List).empty()) return token::NoPos;
+      node = (static_cast<const CommentGroup*>(node)->List).back();
+      continue;
     case Kind::Field: {
       auto* n = static_cast<const Field*>(node);
-      if (n->Tag) return NodeEnd(n->Tag);
-      if (n->Type) return NodeEnd(n->Type);
-      return LastEnd(n->Names);
+      if (n->Tag) {
+        node = n->Tag;
+        continue;
+      }
+      if (n->Type) {
+        node = n->Type;
+        continue;
+      }
+      if ((n->Names).empty()) return token::NoPos;
+      node = (n->Names).back();
+      continue;
     }
     case Kind::FieldList: {
       auto* n = static_cast<const FieldList*>(node);
       if (token::IsValid(n->Closing)) return n->Closing + 1;
-      return LastEnd(n->List);
+      if ((n->List).empty()) return token::NoPos;
+      node = (n->List).back();
+      continue;
     }
     case Kind::BadExpr:
       return static_cast<const BadExpr*>(node)->To;
@@ -285,20 +326,24 @@ token::Pos NodeEnd(const Node* node) {
     }
     case Kind::Ellipsis: {
       auto* n = static_cast<const Ellipsis*>(node);
-      return n->Elt ? NodeEnd(n->Elt) : Plus(n->EllipsisPos, 3);
+      if (n->Elt == nullptr) return Plus(n->EllipsisPos, 3);
+      node = n->Elt;
+      continue;
     }
     case Kind::BasicLit: {
       auto* n = static_cast<const BasicLit*>(node);
       return Plus(n->ValuePos, n->Value.size());
     }
     case Kind::FuncLit:
-      return NodeEnd(static_cast<const FuncLit*>(node)->Body);
+      node = static_cast<const FuncLit*>(node)->Body;
+      continue;
     case Kind::CompositeLit:
       return Plus(static_cast<const CompositeLit*>(node)->Rbrace, 1);
     case Kind::ParenExpr:
       return Plus(static_cast<const ParenExpr*>(node)->Rparen, 1);
     case Kind::SelectorExpr:
-      return NodeEnd(static_cast<const SelectorExpr*>(node)->Sel);
+      node = static_cast<const SelectorExpr*>(node)->Sel;
+      continue;
     case Kind::IndexExpr:
       return Plus(static_cast<const IndexExpr*>(node)->Rbrack, 1);
     case Kind::IndexListExpr:
@@ -310,147 +355,170 @@ token::Pos NodeEnd(const Node* node) {
     case Kind::CallExpr:
       return Plus(static_cast<const CallExpr*>(node)->Rparen, 1);
     case Kind::StarExpr:
-      return NodeEnd(static_cast<const StarExpr*>(node)->X);
+      node = static_cast<const StarExpr*>(node)->X;
+      continue;
     case Kind::UnaryExpr:
-      return NodeEnd(static_cast<const UnaryExpr*>(node)->X);
+      node = static_cast<const UnaryExpr*>(node)->X;
+      continue;
     case Kind::BinaryExpr:
-      return NodeEnd(static_cast<const BinaryExpr*>(node)->Y);
+      node = static_cast<const BinaryExpr*>(node)->Y;
+      continue;
     case Kind::KeyValueExpr:
-      return NodeEnd(static_cast<const KeyValueExpr*>(node)->Value);
+      node = static_cast<const KeyValueExpr*>(node)->Value;
+      continue;
     case Kind::ArrayType:
-      return NodeEnd(static_cast<const ArrayType*>(node)->Elt);
+      node = static_cast<const ArrayType*>(node)->Elt;
+      continue;
     case Kind::StructType:
-      return NodeEnd(static_cast<const StructType*>(node)->Fields);
+      node = static_cast<const StructType*>(node)->Fields;
+      continue;
     case Kind::FuncType: {
       auto* n = static_cast<const FuncType*>(node);
-      return n->Results ? NodeEnd(n->Results) : NodeEnd(n->Params);
+      node = n->Results ? n->Results : n->Params;
+      continue;
     }
     case Kind::InterfaceType:
-      return NodeEnd(static_cast<const InterfaceType*>(node)->Methods);
+      node = static_cast<const InterfaceType*>(node)->Methods;
+      continue;
     case Kind::MapType:
-      return NodeEnd(static_cast<const MapType*>(node)->Value);
+      node = static_cast<const MapType*>(node)->Value;
+      continue;
     case Kind::ChanType:
-      return NodeEnd(static_cast<const ChanType*>(node)->Value);
+      node = static_cast<const ChanType*>(node)->Value;
+      continue;
     case Kind::EmptyCall:
       return token::NoPos;
     case Kind::BadStmt:
       return static_cast<const BadStmt*>(node)->To;
     case Kind::DeclStmt:
-      return NodeEnd(static_cast<const DeclStmt*>(node)->Decl);
+      node = static_cast<const DeclStmt*>(node)->Decl;
+      continue;
     case Kind::EmptyStmt: {
       auto* n = static_cast<const EmptyStmt*>(node);
       return n->Implicit ? n->Semicolon : Plus(n->Semicolon, 1);
     }
     case Kind::LabeledStmt:
-      return NodeEnd(static_cast<const LabeledStmt*>(node)->Stmt);
+      node = static_cast<const LabeledStmt*>(node)->Stmt;
+      continue;
     case Kind::ExprStmt:
-      return NodeEnd(static_cast<const ExprStmt*>(node)->X);
+      node = static_cast<const ExprStmt*>(node)->X;
+      continue;
     case Kind::SendStmt:
-      return NodeEnd(static_cast<const SendStmt*>(node)->Value);
+      node = static_cast<const SendStmt*>(node)->Value;
+      continue;
     case Kind::IncDecStmt:
       return Plus(static_cast<const IncDecStmt*>(node)->TokPos, 2);
     case Kind::AssignStmt:
-      return LastEnd(static_cast<const AssignStmt*>(node)->Rhs);
+      if ((static_cast<const AssignStmt*>(node)->Rhs).empty()) return token::NoPos;
+      node = (static_cast<const AssignStmt*>(node)->Rhs).back();
+      continue;
     case Kind::GoStmt:
-      return NodeEnd(static_cast<const GoStmt*>(node)->Call);
+      node = static_cast<const GoStmt*>(node)->Call;
+      continue;
     case Kind::DeferStmt:
-      return NodeEnd(static_cast<const DeferStmt*>(node)->Call);
+      node = static_cast<const DeferStmt*>(node)->Call;
+      continue;
     case Kind::ReturnStmt: {
       auto* n = static_cast<const ReturnStmt*>(node);
-      return n->Results.empty() ? Plus(n->Return, 6) : LastEnd(n->Results);
+      if (n->Results.empty()) return Plus(n->Return, 6);
+      node = n->Results.back();
+      continue;
     }
     case Kind::BranchStmt: {
       auto* n = static_cast<const BranchStmt*>(node);
-      return n->Label ? NodeEnd(n->Label) : Plus(n->TokPos, token::String(n->Tok).size());
+      if (n->Label == nullptr) return Plus(n->TokPos, token::String(n->Tok).size());
+      node = n->Label;
+      continue;
     }
     case Kind::BlockStmt: {
       auto* n = static_cast<const BlockStmt*>(node);
       if (token::IsValid(n->Rbrace)) return n->Rbrace + 1;
-      if (!n->List.empty()) return LastEnd(n->List);
+      if (!n->List.empty()) if ((n->List).empty()) return token::NoPos;
+      node = (n->List).back();
+      continue;
       return Plus(n->Lbrace, 1);
     }
     case Kind::IfStmt: {
       auto* n = static_cast<const IfStmt*>(node);
-      return n->Else ? NodeEnd(n->Else) : NodeEnd(n->Body);
+      node = n->Else ? static_cast<const Node*>(n->Else) : n->Body;
+      continue;
     }
     case Kind::CaseClause: {
       auto* n = static_cast<const CaseClause*>(node);
-      return n->Body.empty() ? Plus(n->Colon, 1) : LastEnd(n->Body);
+      if (n->Body.empty()) return Plus(n->Colon, 1);
+      node = n->Body.back();
+      continue;
     }
     case Kind::SwitchStmt:
-      return NodeEnd(static_cast<const SwitchStmt*>(node)->Body);
+      node = static_cast<const SwitchStmt*>(node)->Body;
+      continue;
     case Kind::TypeSwitchStmt:
-      return NodeEnd(static_cast<const TypeSwitchStmt*>(node)->Body);
+      node = static_cast<const TypeSwitchStmt*>(node)->Body;
+      continue;
     case Kind::CommClause: {
       auto* n = static_cast<const CommClause*>(node);
-      return n->Body.empty() ? Plus(n->Colon, 1) : LastEnd(n->Body);
+      if (n->Body.empty()) return Plus(n->Colon, 1);
+      node = n->Body.back();
+      continue;
     }
     case Kind::SelectStmt:
-      return NodeEnd(static_cast<const SelectStmt*>(node)->Body);
+      node = static_cast<const SelectStmt*>(node)->Body;
+      continue;
     case Kind::ForStmt:
-      return NodeEnd(static_cast<const ForStmt*>(node)->Body);
+      node = static_cast<const ForStmt*>(node)->Body;
+      continue;
     case Kind::RangeStmt:
-      return NodeEnd(static_cast<const RangeStmt*>(node)->Body);
+      node = static_cast<const RangeStmt*>(node)->Body;
+      continue;
     case Kind::ImportSpec: {
       auto* n = static_cast<const ImportSpec*>(node);
-      return token::IsValid(n->EndPos) ? n->EndPos : NodeEnd(n->Path);
+      if (token::IsValid(n->EndPos)) return n->EndPos;
+      node = n->Path;
+      continue;
     }
     case Kind::ValueSpec: {
       auto* n = static_cast<const ValueSpec*>(node);
-      if (!n->Values.empty()) return LastEnd(n->Values);
-      if (n->Type) return NodeEnd(n->Type);
-      return LastEnd(n->Names);
+      if (!n->Values.empty()) if ((n->Values).empty()) return token::NoPos;
+      node = (n->Values).back();
+      continue;
+      if (n->Type) {
+        node = n->Type;
+        continue;
+      }
+      if ((n->Names).empty()) return token::NoPos;
+      node = (n->Names).back();
+      continue;
     }
     case Kind::TypeSpec:
-      return NodeEnd(static_cast<const TypeSpec*>(node)->Type);
+      node = static_cast<const TypeSpec*>(node)->Type;
+      continue;
     case Kind::BadDecl:
       return static_cast<const BadDecl*>(node)->To;
     case Kind::GenDecl: {
       auto* n = static_cast<const GenDecl*>(node);
       if (token::IsValid(n->Rparen)) return n->Rparen + 1;
-      return n->Specs.empty() ? token::NoPos : NodeEnd(n->Specs.front());
+      if (n->Specs.empty()) return token::NoPos;
+      node = n->Specs.front();
+      continue;
     }
     case Kind::FuncDecl: {
       auto* n = static_cast<const FuncDecl*>(node);
-      return n->Body ? NodeEnd(n->Body) : NodeEnd(n->Type);
+      node = n->Body ? static_cast<const Node*>(n->Body) : n->Type;
+      continue;
     }
     case Kind::File: {
       auto* n = static_cast<const File*>(node);
-      return n->Decls.empty() ? NodeEnd(n->Name) : LastEnd(n->Decls);
+      node = n->Decls.empty() ? static_cast<const Node*>(n->Name) : n->Decls.back();
+      continue;
     }
   }
   return token::NoPos;
+  }
 }
 
 // ---- Walking -------------------------------------------------------------
 
 namespace {
-
-// Walks the walked child fields of a node with one visitor.
-struct ChildWalker {
-  Visitor& v;
-
-  void Pos(std::string_view, token::Pos&) {}
-  template <class T>
-  void Child(std::string_view, T*& slot, bool walked) {
-    if (walked && slot != nullptr) Walk(v, slot);
-  }
-  template <class T>
-  void List(std::string_view, std::vector<T*>& list, bool walked) {
-    if (!walked) return;
-    // Like Go's range over a slice: the length is taken once, the entries
-    // are read as the walk reaches them.
-    const size_t n = list.size();
-    for (size_t i = 0; i < n && i < list.size(); ++i) {
-      if (list[i] != nullptr) Walk(v, list[i]);
-    }
-  }
-  void Text(std::string_view, std::string&) {}
-  void Tok(std::string_view, token::Token&) {}
-  void Bool(std::string_view, bool&) {}
-  void Dir(std::string_view, int&) {}
-  void Absent(std::string_view, std::string_view) {}
-};
 
 class FunctionVisitor : public Visitor {
  public:
@@ -495,9 +563,50 @@ void Walk(Visitor& v, Node* node) {
   if (node == nullptr) return;
   Visitor* w = v.Visit(node);
   if (w == nullptr) return;
-  ChildWalker children{*w};
-  internal::ForEachField(*node, children);
-  w->Visit(nullptr);
+  // An explicit stack instead of recursion, for deep trees (a + b + ... + z).
+  // Each frame walks one node's children with its visitor, reading each
+  // field only when the walk reaches it, as a recursive walk would.
+  struct Frame {
+    Node* node;
+    Visitor* visitor;
+    int field = 0;
+    size_t element = 0;
+    size_t length = 0;  // of the list being walked, taken when it is reached
+  };
+  std::vector<Frame> stack;
+  stack.push_back(Frame{node, w});
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    Node* child = nullptr;
+    while (child == nullptr) {
+      internal::PickedField p = internal::PickField(*f.node, f.field, f.element);
+      if (p.what == internal::PickedField::kEnd) break;
+      if (!p.walked || (p.what != internal::PickedField::kChild && p.what != internal::PickedField::kList)) {
+        ++f.field;
+        continue;
+      }
+      if (p.what == internal::PickedField::kChild) {
+        child = p.node;
+        ++f.field;
+        continue;
+      }
+      if (f.element == 0) f.length = p.list_size;
+      if (f.element >= f.length || f.element >= p.list_size) {
+        ++f.field;
+        f.element = 0;
+        continue;
+      }
+      child = p.node;
+      ++f.element;
+    }
+    if (child == nullptr) {
+      Visitor* done = f.visitor;
+      stack.pop_back();
+      done->Visit(nullptr);
+      continue;
+    }
+    if (Visitor* cw = f.visitor->Visit(child)) stack.push_back(Frame{child, cw});
+  }
 }
 
 void Inspect(Node* node, const std::function<bool(Node*)>& fn) {

@@ -48,6 +48,8 @@ class DigestSink : public DumpSink {
   uint64_t hash_ = 0xcbf29ce484222325ULL;
 };
 
+// Dumps with an explicit stack rather than recursion: a long chain such as
+// a + b + ... + z is a deep tree.
 class Dumper {
  public:
   Dumper(DumpSink& sink, const token::FileSet& fset) : sink_(sink), fset_(fset) { buffer_.reserve(kFlushAt + 256); }
@@ -56,90 +58,122 @@ class Dumper {
   void Top(const Node* node) {
     StartLine();
     Value(const_cast<Node*>(node));
-    EndLine();
+    Run();
   }
-
-  // Field callbacks.
-  void Pos(std::string_view name, token::Pos& p) {
-    FieldStart(name);
-    Put(fset_.PositionOf(p).String());
-    EndLine();
-  }
-  template <class T>
-  void Child(std::string_view name, T*& slot, bool) {
-    if (IsNil(slot)) return;
-    FieldStart(name);
-    Value(slot);
-    EndLine();
-  }
-  template <class T>
-  void List(std::string_view name, std::vector<T*>& list, bool) {
-    if (list.empty()) return;
-    FieldStart(name);
-    Put("[]");
-    Put(internal::GoTypeName<T>());
-    Put(" (len = ");
-    Put(std::to_string(list.size()));
-    Put(") {");
-    EndLine();
-    ++depth_;
-    for (size_t i = 0; i < list.size(); ++i) {
-      StartLine();
-      Put(std::to_string(i));
-      Put(": ");
-      Value(list[i]);
-      EndLine();
-    }
-    --depth_;
-    StartLine();
-    Put("}");
-    EndLine();
-  }
-  void Text(std::string_view name, std::string& text) {
-    FieldStart(name);
-    Put(standin::Quote(text));
-    EndLine();
-  }
-  void Tok(std::string_view name, token::Token& tok) {
-    FieldStart(name);
-    Put(token::String(tok));
-    EndLine();
-  }
-  void Bool(std::string_view name, bool& flag) {
-    FieldStart(name);
-    Put(flag ? "true" : "false");
-    EndLine();
-  }
-  void Dir(std::string_view name, int& dir) {
-    FieldStart(name);
-    Put(std::to_string(dir));
-    EndLine();
-  }
-  void Absent(std::string_view, std::string_view) {}
 
  private:
   static constexpr size_t kFlushAt = 1 << 16;
 
+  struct Frame {
+    Node* node;
+    bool list;          // walking the entries of a list field
+    int field = 0;      // the next field, or the list's field
+    size_t element = 0;
+    size_t length = 0;
+  };
+
+  // Writes a node value: "nil", a back reference, or the opening line of a
+  // node whose fields the frame pushed here will write.
   void Value(Node* node) {
     if (IsNil(node)) {
       Put("nil");
+      EndLine();
       return;
     }
     auto [it, first] = seen_.try_emplace(node, line_);
     if (!first) {
       Put("*(obj @ ");
-      Put(std::to_string(it->second));
+      PutNumber(it->second);
       Put(")");
+      EndLine();
       return;
     }
     Put(internal::PointerTypeName(node->kind));
     Put(" {");
     EndLine();
     ++depth_;
-    internal::ForEachField(*node, *this);
+    stack_.push_back(Frame{node, false});
+  }
+
+  void Close() {
+    stack_.pop_back();
     --depth_;
     StartLine();
     Put("}");
+    EndLine();
+  }
+
+  void Run() {
+    using internal::PickedField;
+    while (!stack_.empty()) {
+      Frame& f = stack_.back();
+      if (f.list) {
+        if (f.element >= f.length) {
+          Close();
+          continue;
+        }
+        PickedField p = internal::PickField(*f.node, f.field, f.element);
+        const size_t i = f.element++;
+        StartLine();
+        PutNumber(static_cast<int>(i));
+        Put(": ");
+        Value(p.node);
+        continue;
+      }
+      PickedField p = internal::PickField(*f.node, f.field, 0);
+      const int field = f.field++;
+      switch (p.what) {
+        case PickedField::kEnd:
+          Close();
+          break;
+        case PickedField::kPos:
+          FieldStart(p.name);
+          Put(fset_.PositionOf(*p.pos).String());
+          EndLine();
+          break;
+        case PickedField::kText:
+          FieldStart(p.name);
+          Put(standin::Quote(*p.text));
+          EndLine();
+          break;
+        case PickedField::kTok:
+          FieldStart(p.name);
+          Put(token::String(*p.tok));
+          EndLine();
+          break;
+        case PickedField::kBool:
+          FieldStart(p.name);
+          Put(*p.flag ? "true" : "false");
+          EndLine();
+          break;
+        case PickedField::kDir:
+          FieldStart(p.name);
+          PutNumber(*p.dir);
+          EndLine();
+          break;
+        case PickedField::kAbsent:
+          break;
+        case PickedField::kChild:
+          if (IsNil(p.node)) break;
+          FieldStart(p.name);
+          Value(p.node);
+          break;
+        case PickedField::kList: {
+          if (p.list_size == 0) break;
+          FieldStart(p.name);
+          Put("[]");
+          Put(p.type_name);
+          Put(" (len = ");
+          PutNumber(static_cast<int>(p.list_size));
+          Put(") {");
+          EndLine();
+          ++depth_;
+          Node* node = f.node;
+          stack_.push_back(Frame{node, true, field, 0, p.list_size});
+          break;
+        }
+      }
+    }
   }
 
   void FieldStart(std::string_view name) {
@@ -148,16 +182,21 @@ class Dumper {
     Put(": ");
   }
 
-  void StartLine() {
-    char number[16];
+  void PutNumber(int v) {
+    char digits[16];
     int n = 0;
-    int v = line_;
     do {
-      number[n++] = static_cast<char>('0' + v % 10);
+      digits[n++] = static_cast<char>('0' + v % 10);
       v /= 10;
     } while (v > 0);
-    for (int i = n; i < 6; ++i) buffer_ += ' ';
-    while (n > 0) buffer_ += number[--n];
+    while (n > 0) buffer_ += digits[--n];
+  }
+
+  void StartLine() {
+    int width = 1;
+    for (int v = line_; v >= 10; v /= 10) ++width;
+    for (int i = width; i < 6; ++i) buffer_ += ' ';
+    PutNumber(line_);
     buffer_ += "  ";
     for (int i = 0; i < depth_; ++i) buffer_ += ".  ";
   }
@@ -178,6 +217,7 @@ class Dumper {
   DumpSink& sink_;
   const token::FileSet& fset_;
   std::unordered_map<const Node*, int> seen_;
+  std::vector<Frame> stack_;
   std::string buffer_;
   int line_ = 0;
   int depth_ = 0;

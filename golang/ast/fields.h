@@ -447,4 +447,81 @@ void ForEachField(Node& n, F& f) {
   }
 }
 
+// One field of a node, found by its index in the field list; lists give one
+// element, by its index. Values are read when picking, so that a walk sees
+// what earlier steps changed.
+struct PickedField {
+  enum What { kEnd, kPos, kChild, kList, kText, kTok, kBool, kDir, kAbsent };
+  What what = kEnd;
+  std::string_view name;
+  bool walked = false;
+  std::string_view type_name;  // static type of a child, element type of a list
+  Node* node = nullptr;        // the child, or the picked list element
+  size_t list_size = 0;
+  token::Pos* pos = nullptr;
+  std::string* text = nullptr;
+  token::Token* tok = nullptr;
+  bool* flag = nullptr;
+  int* dir = nullptr;
+};
+
+class FieldPicker {
+ public:
+  FieldPicker(int index, size_t element) : index_(index), element_(element) {}
+  const PickedField& Picked() const { return picked_; }
+
+  void Pos(std::string_view name, token::Pos& p) {
+    if (Mine(name, PickedField::kPos)) picked_.pos = &p;
+  }
+  template <class T>
+  void Child(std::string_view name, T*& slot, bool walked) {
+    if (!Mine(name, PickedField::kChild)) return;
+    picked_.walked = walked;
+    picked_.type_name = GoTypeName<T>();
+    picked_.node = slot;
+  }
+  template <class T>
+  void List(std::string_view name, std::vector<T*>& list, bool walked) {
+    if (!Mine(name, PickedField::kList)) return;
+    picked_.walked = walked;
+    picked_.type_name = GoTypeName<T>();
+    picked_.list_size = list.size();
+    if (element_ < list.size()) picked_.node = list[element_];
+  }
+  void Text(std::string_view name, std::string& text) {
+    if (Mine(name, PickedField::kText)) picked_.text = &text;
+  }
+  void Tok(std::string_view name, token::Token& tok) {
+    if (Mine(name, PickedField::kTok)) picked_.tok = &tok;
+  }
+  void Bool(std::string_view name, bool& flag) {
+    if (Mine(name, PickedField::kBool)) picked_.flag = &flag;
+  }
+  void Dir(std::string_view name, int& dir) {
+    if (Mine(name, PickedField::kDir)) picked_.dir = &dir;
+  }
+  void Absent(std::string_view name, std::string_view go_type) {
+    if (Mine(name, PickedField::kAbsent)) picked_.type_name = go_type;
+  }
+
+ private:
+  bool Mine(std::string_view name, PickedField::What what) {
+    if (seen_++ != index_) return false;
+    picked_.what = what;
+    picked_.name = name;
+    return true;
+  }
+
+  int index_;
+  size_t element_;
+  int seen_ = 0;
+  PickedField picked_;
+};
+
+inline PickedField PickField(Node& n, int index, size_t element) {
+  FieldPicker picker(index, element);
+  ForEachField(n, picker);
+  return picker.Picked();
+}
+
 }  // namespace golang::ast::internal

@@ -660,32 +660,10 @@ ast::Field* Parser::ParseFieldDecl() {
         type = ParseType();
       }
     }
-  } else if (tok_ == token::MUL) {
-    auto* star = New<ast::StarExpr>();
-    star->Star = pos_;
-    Next();
-    if (tok_ == token::LPAREN) {
-      Error(pos_, "cannot parenthesize embedded type");
-      Next();
-      star->X = ParseQualifiedIdent(nullptr);
-      if (tok_ == token::RPAREN) Next();
-    } else {
-      star->X = ParseQualifiedIdent(nullptr);
-    }
-    type = star;
-  } else if (tok_ == token::LPAREN) {
-    Error(pos_, "cannot parenthesize embedded type");
-    Next();
-    if (tok_ == token::MUL) {
-      auto* star = New<ast::StarExpr>();
-      star->Star = pos_;
-      Next();
-      star->X = ParseQualifiedIdent(nullptr);
-      type = star;
-    } else {
-      type = ParseQualifiedIdent(nullptr);
-    }
-    if (tok_ == token::RPAREN) Next();
+  } else if (tok_ == token::MUL || tok_ == token::LPAREN) {
+    // An embedded *T, or a parenthesised type, which the type checker
+    // rejects.
+    type = ParseType();
   } else {
     const Pos pos = pos_;
     ErrorExpected(pos, "field name or embedded type");

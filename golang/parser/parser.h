@@ -40,7 +40,7 @@ enum Mode : unsigned {
 };
 
 // The limit of nested expressions, types, statements and literal values.
-inline constexpr int kMaxNestingDepth = 1000;
+inline constexpr int kMaxNestingDepth = 500;
 
 struct ParseResult {
   // The file, partial on failure; null only when the source could not be
