@@ -31,19 +31,28 @@
 // visits it as a leaf. Never change it.
 //
 // Walking: `Walk(visitor, node)` and `Inspect(node, fn)` visit in go/ast
-// field order. `ZeroPositions`, `DebugDump` and the field description
-// (`VisitFields`, used by golang/fmt for %v, %#v and %T) complete the set.
+// field order. `ZeroPositions` and `DebugDump` complete the set.
+//
+// Value printing: every node is a golang::fmt::Record describing its fields
+// in go/ast order, so Sprintf prints nodes as Go does ("%#v" of an Ident is
+// `&ast.Ident{NamePos:0, Name:"x", Obj:(*ast.Object)(nil)}`, "%T" of a
+// BinaryExpr `*ast.BinaryExpr`, "%v" of an Ident its name). Tokens print as
+// their number under %#v and their spelling under %v; an empty list is Go's
+// nil list; nested nodes print in golang/fmt's stable `#N` form.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "golang/fmt/record.h"
 #include "golang/token/token.h"
 
 namespace golang::ast {
@@ -116,13 +125,18 @@ enum class Kind : uint8_t {
 std::string_view KindName(Kind kind);
 
 // Base of every node. Nodes are made by Arena::New, or on the stack in tests.
-class Node {
+class Node : public fmt::Record {
  public:
-  virtual ~Node() = default;
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 
   const Kind kind;
+
+  // The field description for golang::fmt.
+  std::string_view GoType() const override;  // "ast.Ident"; "ast.CallExpr" for the empty call
+  void VisitFields(fmt::FieldVisitor& visitor) const override;
+  void VisitTextFields(fmt::TextFieldVisitor& visitor) override;
+  std::optional<std::string> Stringer() const override;  // an Ident's name
 
  protected:
   explicit Node(Kind k) : kind(k) {}
@@ -154,8 +168,9 @@ struct Decl : Node {
 };
 
 // Declares the kind constant and the default constructor of a node struct.
-#define GOLANG_AST_NODE(Name, Base)                  \
-  static constexpr ast::Kind kKind = ast::Kind::Name; \
+#define GOLANG_AST_NODE(Name, Base)                            \
+  static constexpr ast::Kind kKind = ast::Kind::Name;           \
+  static constexpr std::string_view kGoTypeName = "ast." #Name; \
   Name() : ast::Base(ast::Kind::Name) {}
 
 // ---- Comments ------------------------------------------------------------
@@ -737,6 +752,18 @@ T* Cast(From* node) {
   return static_cast<T*>(node);
 }
 
+// ---- Value printing ------------------------------------------------------
+
+// A node pointer as golang::fmt prints it, with the static type of the
+// pointer (an interface such as ast.Expr, or *ast.Ident). The empty call is
+// a nil *ast.CallExpr. Chosen over golang::fmt's own overload for records.
+template <class T>
+  requires std::derived_from<T, fmt::Record> && std::derived_from<T, Node>
+fmt::Value ToValue(const T* node) {
+  if (node != nullptr && node->kind == Kind::EmptyCall) return fmt::Value::Pointer(nullptr, "*ast.CallExpr");
+  return fmt::Value::Pointer(node, std::string(internal::GoTypeName<T>()));
+}
+
 // ---- Positions -----------------------------------------------------------
 
 // The position of the node's first character, and the position just after
@@ -796,3 +823,27 @@ std::string DebugDumpString(const token::FileSet& fset, const Node* node);
 uint64_t DebugDumpDigest(const token::FileSet& fset, const Node* node);
 
 }  // namespace golang::ast
+
+// golang::fmt names of the node interfaces, for lists such as []ast.Expr.
+namespace golang::fmt {
+template <>
+struct GoTypeName<ast::Node*> {
+  static constexpr std::string_view value = "ast.Node";
+};
+template <>
+struct GoTypeName<ast::Expr*> {
+  static constexpr std::string_view value = "ast.Expr";
+};
+template <>
+struct GoTypeName<ast::Stmt*> {
+  static constexpr std::string_view value = "ast.Stmt";
+};
+template <>
+struct GoTypeName<ast::Spec*> {
+  static constexpr std::string_view value = "ast.Spec";
+};
+template <>
+struct GoTypeName<ast::Decl*> {
+  static constexpr std::string_view value = "ast.Decl";
+};
+}  // namespace golang::fmt

@@ -6,7 +6,7 @@
 
 #include "golang/ast/ast.h"
 #include "golang/ast/fields.h"
-#include "golang/token/text_standin.h"
+#include "golang/strconv/strconv.h"
 
 namespace golang::ast {
 
@@ -133,7 +133,7 @@ class Dumper {
           break;
         case PickedField::kText:
           FieldStart(p.name);
-          Put(standin::Quote(*p.text));
+          Put(strconv::Quote(*p.text));
           EndLine();
           break;
         case PickedField::kTok:

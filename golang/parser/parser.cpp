@@ -1,16 +1,12 @@
 #include "golang/parser/parser.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/file.h"
 #include "base/utf8.h"
-#include "golang/token/text_standin.h"
+#include "golang/strconv/strconv.h"
+#include "golang/unicode/unicode.h"
 
 namespace golang::parser {
 
@@ -78,13 +74,13 @@ ast::Expr* Unparen(ast::Expr* x) {
 // graphic characters that are not spaces and not one of !"#$%&'()*,:;<=>?[\]^`{|}
 // or U+FFFD.
 bool ValidImportPath(std::string_view literal) {
-  auto [path, err] = standin::Unquote(literal);
+  auto [path, err] = strconv::Unquote(literal);
   if (err || path.empty()) return false;
   static constexpr std::string_view kIllegal = "!\"#$%&'()*,:;<=>?[\\]^{|}`";
   std::string_view rest = path;
   while (!rest.empty()) {
     base::DecodedRune d = base::DecodeRune(rest);
-    if (!standin::IsPrint(d.rune) || d.rune == ' ' || d.rune == base::kRuneError) return false;
+    if (!unicode::IsPrint(d.rune) || d.rune == ' ' || d.rune == base::kRuneError) return false;
     if (d.rune < 0x80 && kIllegal.find(static_cast<char>(d.rune)) != std::string_view::npos) return false;
     rest.remove_prefix(static_cast<size_t>(d.size));
   }
@@ -2466,33 +2462,6 @@ ast::File* Parser::ParseFile() {
   return file_node_;
 }
 
-// Reads a whole file, with Go's error texts.
-base::Result<std::string> ReadSource(const std::string& path) {
-  // TEMPORARY: base/file.h (ReadFile) replaces this once it is on main.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    std::string msg = std::strerror(errno);
-    if (!msg.empty()) msg[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(msg[0])));
-    return {"", base::Error("open " + path + ": " + msg)};
-  }
-  std::string text;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      std::string msg = std::strerror(errno);
-      if (!msg.empty()) msg[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(msg[0])));
-      ::close(fd);
-      return {"", base::Error("read " + path + ": " + msg)};
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return {std::move(text), base::Error()};
-}
-
 }  // namespace
 
 ParseResult ParseFile(token::FileSet& fset, ast::Arena& arena, std::string_view file_name,
@@ -2500,7 +2469,7 @@ ParseResult ParseFile(token::FileSet& fset, ast::Arena& arena, std::string_view 
   ParseResult result;
   std::string text;
   if (!source) {
-    auto [read, err] = ReadSource(std::string(file_name));
+    auto [read, err] = base::ReadFile(std::string(file_name));
     if (err) {
       result.err = err;
       return result;

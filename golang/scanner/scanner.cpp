@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "base/utf8.h"
-#include "golang/token/text_standin.h"
+#include "golang/unicode/unicode.h"
 
 namespace golang::scanner {
 
@@ -57,10 +57,10 @@ constexpr char32_t kBom = 0xFEFF;
 
 bool IsAsciiLetter(char32_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 bool IsLetter(char32_t c) {
-  return IsAsciiLetter(c) || c == '_' || (c >= 0x80 && c != kEof && standin::IsLetter(c));
+  return IsAsciiLetter(c) || c == '_' || (c >= 0x80 && c != kEof && unicode::IsLetter(c));
 }
 bool IsDecimal(char32_t c) { return c >= '0' && c <= '9'; }
-bool IsDigit(char32_t c) { return IsDecimal(c) || (c >= 0x80 && c != kEof && standin::IsDigit(c)); }
+bool IsDigit(char32_t c) { return IsDecimal(c) || (c >= 0x80 && c != kEof && unicode::IsDigit(c)); }
 bool IsHex(char32_t c) { return IsDecimal(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
 char32_t Lower(char32_t c) { return c | 0x20; }
 
@@ -76,7 +76,7 @@ std::string RuneDescription(char32_t r) {
   std::string digits;
   for (char32_t v = r; v != 0 || digits.size() < 4; v >>= 4) digits.insert(digits.begin(), kHex[v & 15]);
   std::string text = "U+" + digits;
-  if (standin::IsPrint(r)) {
+  if (unicode::IsPrint(r)) {
     text += " '";
     base::AppendRune(text, r);
     text += "'";

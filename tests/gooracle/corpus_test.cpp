@@ -5,11 +5,6 @@
 //
 // The oracle's answers come from the build tree (corpus.txt, made once per
 // build by tests/gooracle); the walk here must find the same paths.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cinttypes>
@@ -25,10 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/process.h"
 #include "golang/ast/ast.h"
 #include "golang/parser/parser.h"
-
-extern char** environ;
 
 namespace {
 
@@ -90,30 +84,8 @@ void Parallel(size_t n, F f) {
 }
 
 // The oracle's dump of one file, for showing where two dumps part.
-// TEMPORARY: base/process.h (Run) replaces this once it is on main.
 std::string OracleDump(const std::string& path) {
-  int out[2];
-  if (pipe(out) != 0) return "";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  const std::string oracle = std::string(GOORACLE_DIR) + "/gooracle";
-  std::vector<std::string> args = {oracle, "dump", path};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, oracle.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string text;
-  char buffer[1 << 16];
-  ssize_t n = 0;
-  while (rc == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-  close(out[0]);
-  if (rc == 0) waitpid(pid, nullptr, 0);
-  return text;
+  return base::Run({std::string(GOORACLE_DIR) + "/gooracle", "dump", path}).stdout_text;
 }
 
 std::string FirstDifference(const std::string& ours, const std::string& theirs) {
