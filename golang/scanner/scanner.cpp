@@ -746,8 +746,9 @@ Scanned Scanner::Scan() {
         if (c != kBom) ReportError(file_->Offset(t.pos), "illegal character " + RuneDescription(c));
         insert_semi = insert_semi_;  // keep what the previous token asked for
         t.tok = token::ILLEGAL;
-        t.lit = src_.substr(static_cast<size_t>(file_->Offset(t.pos)),
-                            static_cast<size_t>(offset_ - file_->Offset(t.pos)));
+        buffer_.clear();
+        base::AppendRune(buffer_, c);  // an invalid byte reads as U+FFFD
+        t.lit = buffer_;
         break;
     }
     insert_semi_ = insert_semi;
