@@ -10,7 +10,7 @@ packages=(
   zlib1g-dev libgif-dev libwebp-dev librlottie-dev libpng-dev
   libgoogle-perftools-dev
   clang
-  golang-go golang-1.19-src
+  golang-go golang-1.19-src golang-1.19-doc
 )
 
 missing=()

@@ -87,7 +87,7 @@ void* Arena::Allocate(size_t size, size_t align) {
   if (pad != 0) pad = align - pad;
   if (next_ == nullptr || pad + size > left_) {
     const size_t block = size > kBlockSize ? size : kBlockSize;
-    blocks_.push_back(std::make_unique<char[]>(block));
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(block));
     next_ = blocks_.back().get();
     left_ = block;
     pad = 0;  // new[] memory is aligned for every node type

@@ -182,6 +182,23 @@ void Scanner::Next() {
   ch_ = kEof;
 }
 
+// Moves over a run of plain characters (printable ASCII and tabs, none of
+// `stop`) starting at ch_, so that ch_ lands on the next character that
+// needs attention: a line feed, a carriage return, a control or non-ASCII
+// byte, a stop character, or the end.
+void Scanner::SkipPlain(std::string_view stop) {
+  auto plain = [&](char32_t c) {
+    return ((c >= 0x20 && c < 0x7F) || c == '\t') && stop.find(static_cast<char>(c)) == std::string_view::npos;
+  };
+  if (!plain(ch_)) return;
+  const int size = static_cast<int>(src_.size());
+  int i = read_offset_;
+  while (i < size && plain(static_cast<unsigned char>(src_[i]))) ++i;
+  read_offset_ = i;
+  ch_ = ' ';  // no line feed was passed
+  Next();
+}
+
 char32_t Scanner::Peek() const {
   if (read_offset_ < static_cast<int>(src_.size())) return static_cast<unsigned char>(src_[read_offset_]);
   return 0;
@@ -250,12 +267,15 @@ std::string_view Scanner::ScanComment() {
     while (ch_ != '\n' && ch_ != kEof) {
       if (ch_ == '\r') ++carriage_returns;
       Next();
+      SkipPlain("");
     }
   } else {
     Next();
     bool closed = false;
     while (ch_ != kEof) {
+      if (ch_ != '*') SkipPlain("*");
       const char32_t c = ch_;
+      if (c == kEof) break;
       if (c == '\r') ++carriage_returns;
       Next();
       if (c == '*' && ch_ == '/') {
@@ -496,6 +516,7 @@ std::string_view Scanner::ScanRune() {
 std::string_view Scanner::ScanString() {
   const int start = offset_ - 1;
   for (;;) {
+    if (ch_ != '"' && ch_ != '\\') SkipPlain("\"\\");
     const char32_t c = ch_;
     if (c == '\n' || c == kEof) {
       ReportError(start, "string literal not terminated");

@@ -106,6 +106,7 @@ class Scanner {
  private:
   void Next();
   char32_t Peek() const;
+  void SkipPlain(std::string_view stop);
   void ReportError(int offset, std::string_view msg);
   void SkipWhitespace();
   bool CommentEndsLine();

@@ -165,11 +165,16 @@ int Precedence(Token tok) {
 }
 
 Token Lookup(std::string_view ident) {
-  // Keywords are 2 to 11 lower-case letters; most identifiers fail the
-  // first test.
+  // Keywords are 2 to 11 lower-case letters from 'b' to 'v'; a table by
+  // first letter keeps the compares few.
   if (ident.size() < 2 || ident.size() > 11 || ident[0] < 'b' || ident[0] > 'v') return IDENT;
-  for (int t = BREAK; t <= VAR; ++t) {
-    if (Spellings()[t] == ident) return static_cast<Token>(t);
+  static const std::array<std::vector<Token>, 26> by_letter = [] {
+    std::array<std::vector<Token>, 26> t;
+    for (int k = BREAK; k <= VAR; ++k) t[Spellings()[k][0] - 'a'].push_back(static_cast<Token>(k));
+    return t;
+  }();
+  for (Token k : by_letter[ident[0] - 'a']) {
+    if (Spellings()[k] == ident) return k;
   }
   return IDENT;
 }
