@@ -168,7 +168,7 @@ struct Decl : Node {
 };
 
 // Declares the kind constant and the default constructor of a node struct.
-#define GOLANG_AST_NODE(Name, Base)                            \
+#define GOLANG_AST_NODE(Name, Base)                             \
   static constexpr ast::Kind kKind = ast::Kind::Name;           \
   static constexpr std::string_view kGoTypeName = "ast." #Name; \
   Name() : ast::Base(ast::Kind::Name) {}
@@ -741,14 +741,14 @@ template <class T, class From>
 T* Cast(From* node) {
   static_assert(std::is_same_v<std::remove_const_t<From>, Node> || std::is_same_v<std::remove_const_t<From>, Expr> ||
                     std::is_same_v<std::remove_const_t<From>, Stmt> ||
-                    std::is_same_v<std::remove_const_t<From>, Spec> ||
-                    std::is_same_v<std::remove_const_t<From>, Decl>,
+                    std::is_same_v<std::remove_const_t<From>, Spec> || std::is_same_v<std::remove_const_t<From>, Decl>,
                 "Cast converts from a node interface");
   if constexpr (std::is_same_v<T, CallExpr>) {
     if (node != nullptr && node->kind == Kind::EmptyCall) return nullptr;
   }
-  if (!Is<T>(node)) internal::PanicConversion(internal::GoTypeName<std::remove_const_t<From>>(), node,
-                                              internal::GoTypeName<T>());
+  if (!Is<T>(node)) {
+    internal::PanicConversion(internal::GoTypeName<std::remove_const_t<From>>(), node, internal::GoTypeName<T>());
+  }
   return static_cast<T*>(node);
 }
 

@@ -1,9 +1,9 @@
 #include "golang/ast/ast.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "base/panic.h"
 #include "golang/fmt/fmt.h"
@@ -61,8 +61,7 @@ TEST(Walk, FileGoesThroughDocsAndDeclsButNotItsCommentListOrImports) {
   ASSERT_EQ(f->Imports.size(), 1u);
   Recorder r;
   Walk(r, f);
-  EXPECT_EQ(r.trace,
-            " File CommentGroup Comment)) Ident:p) GenDecl ImportSpec BasicLit) CommentGroup Comment)))))");
+  EXPECT_EQ(r.trace, " File CommentGroup Comment)) Ident:p) GenDecl ImportSpec BasicLit) CommentGroup Comment)))))");
 }
 
 // Rewrites an ExprStmt's expression when it visits the statement; the walk
@@ -346,7 +345,8 @@ TEST(FieldDescription, PrintsAsGoPrintsNodes) {
 
   auto* call = arena.New<CallExpr>();
   call->Fun = x;
-  EXPECT_EQ(Sprintf("%#v", call), "&ast.CallExpr{Fun:(*ast.Ident)(#1), Lparen:0, Args:[]ast.Expr(nil), Ellipsis:0, Rparen:0}");
+  EXPECT_EQ(Sprintf("%#v", call),
+            "&ast.CallExpr{Fun:(*ast.Ident)(#1), Lparen:0, Args:[]ast.Expr(nil), Ellipsis:0, Rparen:0}");
   call->Fun = nullptr;
   EXPECT_EQ(Sprintf("%v", call), "&{<nil> 0 [] 0 0}");
 
@@ -369,7 +369,8 @@ TEST(FieldDescription, PrintsAsGoPrintsNodes) {
   auto* stmt = arena.New<ExprStmt>();
   stmt->X = x;
   block->List = {stmt, nullptr};
-  EXPECT_EQ(Sprintf("%#v", block), "&ast.BlockStmt{Lbrace:0, List:[]ast.Stmt{(*ast.ExprStmt)(#1), ast.Stmt(nil)}, Rbrace:0}");
+  EXPECT_EQ(Sprintf("%#v", block),
+            "&ast.BlockStmt{Lbrace:0, List:[]ast.Stmt{(*ast.ExprStmt)(#1), ast.Stmt(nil)}, Rbrace:0}");
   EXPECT_EQ(Sprintf("%v", block), "&{0 [#1 <nil>] 0}");
 
   EXPECT_EQ(Sprintf("%#v", arena.New<File>()),

@@ -66,8 +66,8 @@ class Dumper {
 
   struct Frame {
     Node* node;
-    bool list;          // walking the entries of a list field
-    int field = 0;      // the next field, or the list's field
+    bool list;      // walking the entries of a list field
+    int field = 0;  // the next field, or the list's field
     size_t element = 0;
     size_t length = 0;
   };

@@ -382,9 +382,9 @@ void Fields(File& n, F& f) {
 template <class F>
 void ForEachField(Node& n, F& f) {
   switch (n.kind) {
-#define GOLANG_AST_KIND(K)                \
-  case Kind::K:                           \
-    Fields(static_cast<K&>(n), f);        \
+#define GOLANG_AST_KIND(K)         \
+  case Kind::K:                    \
+    Fields(static_cast<K&>(n), f); \
     break;
     GOLANG_AST_KIND(BadExpr)
     GOLANG_AST_KIND(Ident)

@@ -656,18 +656,10 @@ ast::Field* Parser::ParseFieldDecl() {
         type = ParseType();
       }
     }
-  } else if (tok_ == token::MUL || tok_ == token::LPAREN) {
-    // An embedded *T, or a parenthesised type, which the type checker
-    // rejects.
-    type = ParseType();
   } else {
-    const Pos pos = pos_;
-    ErrorExpected(pos, "field name or embedded type");
-    Advance(SyncSet::kExpressionEnd);
-    auto* bad = New<ast::BadExpr>();
-    bad->From = pos;
-    bad->To = pos_;
-    type = bad;
+    // "*" or "(": an embedded *T, or a parenthesised type, which the type
+    // checker rejects.
+    type = ParseType();
   }
 
   ast::BasicLit* tag = nullptr;
@@ -1739,8 +1731,8 @@ ast::Expr* Parser::MakeExpr(ast::Stmt* s, std::string_view want) {
   if (s == nullptr) return nullptr;
   if (auto* es = ast::As<ast::ExprStmt>(s)) return CheckExpr(es->X);
   const char* found = ast::Is<ast::AssignStmt>(s) ? "assignment" : "simple statement";
-  Error(ast::NodePos(s), "expected " + std::string(want) + ", found " + found +
-                             " (missing parentheses around composite literal?)");
+  Error(ast::NodePos(s),
+        "expected " + std::string(want) + ", found " + found + " (missing parentheses around composite literal?)");
   auto* bad = New<ast::BadExpr>();
   bad->From = ast::NodePos(s);
   bad->To = SafePos(ast::NodeEnd(s));
@@ -1794,8 +1786,8 @@ void Parser::ParseIfHeader(ast::Stmt** init, ast::Expr** cond) {
   if (cond_stmt != nullptr) {
     *cond = MakeExpr(cond_stmt, "boolean expression");
   } else if (token::IsValid(semi_pos)) {
-    Error(semi_pos, semi_newline ? "unexpected newline, expecting { after if clause"
-                                 : "missing condition in if statement");
+    Error(semi_pos,
+          semi_newline ? "unexpected newline, expecting { after if clause" : "missing condition in if statement");
   }
   if (*cond == nullptr) {
     auto* bad = New<ast::BadExpr>();
@@ -2382,7 +2374,8 @@ ast::GenDecl* Parser::ParseGenDecl(Token keyword) {
   if (tok_ == token::LPAREN) {
     d->Lparen = pos_;
     Next();
-    for (int iota = 0; tok_ != token::RPAREN && tok_ != token::EOF_; ++iota) d->Specs.push_back(spec(lead_comment_, iota));
+    for (int iota = 0; tok_ != token::RPAREN && tok_ != token::EOF_; ++iota)
+      d->Specs.push_back(spec(lead_comment_, iota));
     d->Rparen = Expect(token::RPAREN);
     ExpectSemi();
   } else {

@@ -1,9 +1,9 @@
 #include "golang/parser/parser.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "base/file.h"
 #include "base/tempdir.h"
@@ -125,16 +125,11 @@ std::string TypeSpecShape(std::string_view decl) {
 
 TEST(ParseFile, TypeParametersAgainstArrayLengths) {
   const TextCase cases[] = {
-      {"type T[P *C] int", "array"},
-      {"type T[P (C)] int", "array"},
-      {"type T[P *C|Q] int", "array"},
-      {"type T[N] int", "array"},
-      {"type T[2*N] int", "array"},
-      {"type T[P *C,] int", "generic"},
-      {"type T[P any] int", "generic"},
-      {"type T[P interface{~int}] int", "generic"},
-      {"type T[P *struct{}] int", "generic"},
-      {"type T[P []int | string] int", "generic"},
+      {"type T[P *C] int", "array"},          {"type T[P (C)] int", "array"},
+      {"type T[P *C|Q] int", "array"},        {"type T[N] int", "array"},
+      {"type T[2*N] int", "array"},           {"type T[P *C,] int", "generic"},
+      {"type T[P any] int", "generic"},       {"type T[P interface{~int}] int", "generic"},
+      {"type T[P *struct{}] int", "generic"}, {"type T[P []int | string] int", "generic"},
       {"type T[P, Q any] int", "generic"},
   };
   for (const TextCase& c : cases) EXPECT_EQ(TypeSpecShape(c.src), c.want) << c.src;
@@ -216,9 +211,12 @@ TEST(ParseFile, UnionMemberTypesThatAreNotGo) {
   auto text = [](std::string_view type) {
     std::string t(type);
     return "package main\n\nimport \"unsafe\"\n\ntype U struct{ memory unsafe.Pointer }\n\n"
-           "func (unionVar *U) m() *" + t + " {\n"
+           "func (unionVar *U) m() *" +
+           t +
+           " {\n"
            "\tif unionVar.memory == nil {\n\t\tvar buffer [8]byte\n\t\tunionVar.memory = unsafe.Pointer(&buffer)\n\t}\n"
-           "\treturn (*" + t + ")(unionVar.memory)\n}\n";
+           "\treturn (*" +
+           t + ")(unionVar.memory)\n}\n";
   };
   const TextCase cases[] = {
       {"unsigned int", "7:34: expected ';', found int"},

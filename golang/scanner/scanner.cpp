@@ -56,9 +56,7 @@ constexpr char32_t kEof = static_cast<char32_t>(-1);
 constexpr char32_t kBom = 0xFEFF;
 
 bool IsAsciiLetter(char32_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
-bool IsLetter(char32_t c) {
-  return IsAsciiLetter(c) || c == '_' || (c >= 0x80 && c != kEof && unicode::IsLetter(c));
-}
+bool IsLetter(char32_t c) { return IsAsciiLetter(c) || c == '_' || (c >= 0x80 && c != kEof && unicode::IsLetter(c)); }
 bool IsDecimal(char32_t c) { return c >= '0' && c <= '9'; }
 bool IsDigit(char32_t c) { return IsDecimal(c) || (c >= 0x80 && c != kEof && unicode::IsDigit(c)); }
 bool IsHex(char32_t c) { return IsDecimal(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
@@ -382,7 +380,8 @@ token::Token Scanner::ScanNumber(std::string_view* lit) {
   // Fraction.
   if (ch_ == '.') {
     tok = token::FLOAT;
-    if (prefix == 'o' || prefix == 'b') ReportError(offset_, "invalid radix point in " + std::string(LiteralName(prefix)));
+    if (prefix == 'o' || prefix == 'b')
+      ReportError(offset_, "invalid radix point in " + std::string(LiteralName(prefix)));
     Next();
     seen |= ScanDigits(base, &invalid);
   }

@@ -128,14 +128,14 @@ class Scanner {
   ErrorHandler on_error_;
   unsigned mode_ = 0;
 
-  char32_t ch_ = 0;         // current character; kEof at the end
-  int offset_ = 0;          // offset of ch_
-  int read_offset_ = 0;     // offset after ch_
-  int line_offset_ = 0;     // offset of the current line's start
+  char32_t ch_ = 0;      // current character; kEof at the end
+  int offset_ = 0;       // offset of ch_
+  int read_offset_ = 0;  // offset after ch_
+  int line_offset_ = 0;  // offset of the current line's start
   bool insert_semi_ = false;
-  bool quiet_ = false;      // no errors while looking ahead
+  bool quiet_ = false;  // no errors while looking ahead
   int error_count_ = 0;
-  std::string buffer_;      // literals rebuilt without carriage returns
+  std::string buffer_;  // literals rebuilt without carriage returns
 };
 
 }  // namespace golang::scanner

@@ -5,6 +5,8 @@
 //
 // The oracle's answers come from the build tree (corpus.txt, made once per
 // build by tests/gooracle); the walk here must find the same paths.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cinttypes>
@@ -17,8 +19,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "base/process.h"
 #include "golang/ast/ast.h"

@@ -112,8 +112,8 @@ int Bench(const std::string& dir) {
     if (r.err) ++failed;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("files %zu\nbytes %" PRIu64 "\nseconds %.3f\nfiles/s %.0f\nMB/s %.1f\n", sources.size(), bytes,
-              seconds, static_cast<double>(sources.size()) / seconds, static_cast<double>(bytes) / 1e6 / seconds);
+  std::printf("files %zu\nbytes %" PRIu64 "\nseconds %.3f\nfiles/s %.0f\nMB/s %.1f\n", sources.size(), bytes, seconds,
+              static_cast<double>(sources.size()) / seconds, static_cast<double>(bytes) / 1e6 / seconds);
   if (failed != 0) std::printf("failed %d\n", failed);
   return failed != 0 ? 1 : 0;
 }
