@@ -107,7 +107,9 @@ CallExpr* EmptyCall() {
 
 namespace {
 
-token::Pos Plus(token::Pos p, size_t n) { return p == token::NoPos ? token::NoPos : p + static_cast<int>(n); }
+// Offsets from a position as go/ast computes them, NoPos included: the end
+// of a call without positions is 1, which the printer's layout depends on.
+token::Pos Plus(token::Pos p, size_t n) { return p + static_cast<int>(n); }
 
 }  // namespace
 
@@ -431,11 +433,9 @@ token::Pos NodeEnd(const Node* node) {
       case Kind::BlockStmt: {
         auto* n = static_cast<const BlockStmt*>(node);
         if (token::IsValid(n->Rbrace)) return n->Rbrace + 1;
-        if (!n->List.empty())
-          if (n->List.empty()) return token::NoPos;
+        if (n->List.empty()) return Plus(n->Lbrace, 1);
         node = n->List.back();
         continue;
-        return Plus(n->Lbrace, 1);
       }
       case Kind::IfStmt: {
         auto* n = static_cast<const IfStmt*>(node);
@@ -477,10 +477,10 @@ token::Pos NodeEnd(const Node* node) {
       }
       case Kind::ValueSpec: {
         auto* n = static_cast<const ValueSpec*>(node);
-        if (!n->Values.empty())
-          if (n->Values.empty()) return token::NoPos;
-        node = n->Values.back();
-        continue;
+        if (!n->Values.empty()) {
+          node = n->Values.back();
+          continue;
+        }
         if (n->Type) {
           node = n->Type;
           continue;

@@ -767,8 +767,9 @@ fmt::Value ToValue(const T* node) {
 // ---- Positions -----------------------------------------------------------
 
 // The position of the node's first character, and the position just after
-// its last character, as go/ast's Pos() and End() define them. NoPos for
-// null and the empty call.
+// its last character, computed exactly as go/ast's Pos() and End() do, also
+// for nodes without positions (the End of such a call is NoPos + 1). NoPos
+// for null and the empty call.
 token::Pos NodePos(const Node* node);
 token::Pos NodeEnd(const Node* node);
 

@@ -237,7 +237,7 @@ TEST(ZeroPositions, ClearsEverySharedNodeOnceCommentsIncluded) {
   }
   EXPECT_EQ(f->Comments.at(0)->List.at(0)->Slash, token::NoPos);
   EXPECT_EQ(NodePos(sum), token::NoPos);
-  EXPECT_EQ(NodeEnd(f), token::NoPos);
+  EXPECT_EQ(NodeEnd(f), 1);  // Rbrack + 1 of a[1], as Go computes it
   EXPECT_NE(dump.find("Y: *(obj @ "), std::string::npos);
 }
 

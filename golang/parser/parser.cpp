@@ -769,12 +769,8 @@ void Parser::ParseParamDecl(ast::Ident* name, bool type_set_ok, ast::Ident** out
       *out_type = type_set_ok ? ParseTypeParamConstraint() : ParseType();
       return;
     case token::TILDE:
-      if (type_set_ok) {
-        *out_name = name;
-        *out_type = EmbeddedElem(nullptr);
-      } else {
-        *out_type = name;
-      }
+      *out_name = name;
+      if (type_set_ok) *out_type = EmbeddedElem(nullptr);
       return;
     case token::LBRACK: {
       // name "[" ...: a name of array or slice type, or an instantiated type.
@@ -800,21 +796,28 @@ void Parser::ParseParamDecl(ast::Ident* name, bool type_set_ok, ast::Ident** out
     }
     case token::OR:
       // A union with no name before it.
-      *out_type = type_set_ok ? EmbeddedElem(name) : name;
+      if (type_set_ok) {
+        *out_type = EmbeddedElem(name);
+      } else {
+        *out_name = name;
+      }
       return;
     default:
-      // A lone name or type, decided by the whole list.
-      *out_type = name;
+      // A lone identifier: a name or a type, as the whole list decides.
+      *out_name = name;
       return;
   }
 }
 
 std::vector<ast::Field*> Parser::ParseParameterList(ast::Ident* name0, ast::Expr* type0, Token closing) {
   const bool type_params = closing == token::RBRACK;
+  const Pos list_start = name0 != nullptr ? name0->NamePos : pos_;
+  // An entry is a lone identifier (name only), a type without a name, or
+  // both.
   struct Entry {
     ast::Ident* name;
     ast::Expr* type;
-    bool owns_type;  // false for a lone name that takes the next entry's type
+    bool owns_type;  // false for a lone name that takes a later entry's type
   };
   std::vector<Entry> entries;
   int named = 0;  // entries with both a name and a type
@@ -842,57 +845,57 @@ std::vector<ast::Field*> Parser::ParseParameterList(ast::Ident* name0, ast::Expr
   if (entries.empty()) return fields;
 
   if (named == 0) {
-    // Types only; a type parameter list needs names.
-    if (type_params) Error(ast::NodePos(entries.front().type), "all type parameters must be named");
+    // Types only: the lone identifiers are type names. A type parameter
+    // list needs names.
     for (const Entry& e : entries) {
       auto* f = New<ast::Field>();
-      f->Type = e.type;
+      f->Type = e.type != nullptr ? e.type : e.name;
       fields.push_back(f);
     }
+    if (type_params) Error(list_start, "all type parameters must be named");
     return fields;
   }
 
   if (named != static_cast<int>(entries.size())) {
-    // Lone names take the type of the next named entry; anything else is an
-    // error.
-    Pos err_pos = token::NoPos;
+    // Lone names take the type of the next entry that has one; a type
+    // without a name, or names without a type after them, are errors. The
+    // leftmost one is reported.
+    bool ok = true;
+    Pos missing = list_start;
     ast::Expr* next_type = nullptr;
     for (size_t i = entries.size(); i-- > 0;) {
       Entry& e = entries[i];
-      if (e.name != nullptr) {
+      if (e.type != nullptr) {
         next_type = e.type;
-        continue;
-      }
-      auto* id = ast::As<ast::Ident>(e.type);
-      if (id != nullptr && next_type != nullptr) {
-        e.name = id;
+        if (e.name == nullptr) {
+          ok = false;
+          missing = ast::NodePos(e.type);
+          e.name = New<ast::Ident>();
+          e.name->NamePos = missing;
+          e.name->Name = "_";
+        }
+      } else if (next_type != nullptr) {
         e.type = next_type;
         e.owns_type = false;
-        continue;
-      }
-      err_pos = ast::NodePos(e.type);
-      if (id != nullptr) {
-        e.name = id;
       } else {
-        e.name = New<ast::Ident>();
-        e.name->NamePos = err_pos;
-        e.name->Name = "_";
+        ok = false;
+        missing = e.name->NamePos;
+        auto* bad = New<ast::BadExpr>();
+        bad->From = missing;
+        bad->To = pos_;
+        e.type = bad;
       }
-      auto* bad = New<ast::BadExpr>();
-      bad->From = err_pos;
-      bad->To = err_pos;
-      e.type = bad;
     }
-    if (token::IsValid(err_pos)) {
+    if (!ok) {
       if (type_params) {
-        Error(err_pos, "all type parameters must be named");
+        Error(missing, "all type parameters must be named");
       } else {
-        Error(ast::NodePos(entries.front().name), "mixed named and unnamed parameters");
+        Error(list_start, "mixed named and unnamed parameters");
       }
     }
   }
 
-  // A run of lone names and the named entry after them make one field.
+  // A run of lone names and the entry whose type they took make one field.
   ast::Field* f = nullptr;
   for (const Entry& e : entries) {
     if (f == nullptr) f = New<ast::Field>();

@@ -367,6 +367,20 @@ TEST(ParseFile, ErrorsOnePerLineAndGivesUpAfterTen) {
   EXPECT_EQ(p->result.err.Text(), p->result.errors.Text());
 }
 
+TEST(ParseFile, FirstErrorAfterRecoveryIsGos) {
+  // Which error comes first depends on the order errors are found in, since
+  // a second error on the line of the last one is dropped. Checked with Go
+  // 1.19.8; found by comparing mutated files with Go.
+  const TextCase cases[] = {
+      // The scanner meets the bad byte while looking past the comment for
+      // a line end, before the parser misses its ')' on that line.
+      {"package p\nvar _ = (x /* \xff */\n)\n", "2:15: illegal UTF-8 encoding (and 2 more errors)"},
+      {"package p\nfunc _[P any,\n\te{interface{}, R any]() {}\n", "3:3: missing ',' in parameter list"},
+      {"package p\nfunc f(x uint) {\n\tx = \nfunc g % r\n\th(&a)\n}\n", "4:1: expected expression (and 4 more errors)"},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(ErrorText(c.src), c.want) << c.src;
+}
+
 TEST(ParseFile, ReadsFromDiskWithGosErrorTexts) {
   auto r = [] {
     auto p = std::make_unique<Parsed>();

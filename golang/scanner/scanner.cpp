@@ -134,14 +134,12 @@ void Scanner::Init(token::File* file, std::string_view src, ErrorHandler on_erro
   read_offset_ = 0;
   line_offset_ = 0;
   insert_semi_ = false;
-  quiet_ = false;
   error_count_ = 0;
   Next();
   if (ch_ == kBom) Next();  // a byte order mark at the start is ignored
 }
 
 void Scanner::ReportError(int offset, std::string_view msg) {
-  if (quiet_) return;
   if (on_error_) on_error_(file_->PositionOf(file_->PosAt(offset)), msg);
   ++error_count_;
 }
@@ -208,11 +206,12 @@ void Scanner::SkipWhitespace() {
 
 // At a '/' that starts a comment (ch_ is the second character): whether
 // only comments and blanks follow up to a line end or the end of the file.
-// The scanner state is restored afterwards.
+// The scanner state is restored afterwards. Errors met on the way are
+// reported now and again when the comment is scanned, as Go's scanner
+// does; the parser's one-error-per-line rule depends on that order.
 bool Scanner::CommentEndsLine() {
   const char32_t saved_ch = ch_;
   const int saved_offset = offset_, saved_read = read_offset_, saved_line = line_offset_;
-  quiet_ = true;
   bool ends = false;
   for (;;) {
     // ch_ is the character after a '/'.
@@ -248,7 +247,6 @@ bool Scanner::CommentEndsLine() {
     if (ch_ != '/') break;
     Next();
   }
-  quiet_ = false;
   ch_ = saved_ch;
   offset_ = saved_offset;
   read_offset_ = saved_read;

@@ -133,7 +133,6 @@ class Scanner {
   int read_offset_ = 0;  // offset after ch_
   int line_offset_ = 0;  // offset of the current line's start
   bool insert_semi_ = false;
-  bool quiet_ = false;  // no errors while looking ahead
   int error_count_ = 0;
   std::string buffer_;  // literals rebuilt without carriage returns
 };
