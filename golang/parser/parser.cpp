@@ -2446,6 +2446,9 @@ ast::Decl* Parser::ParseDecl(SyncSet sync) {
 
 ast::File* Parser::ParseFile() {
   file_node_ = New<ast::File>();
+  // An error while scanning the first token (invalid UTF-8, say) means the
+  // rest is not worth parsing.
+  if (!errors_.empty()) return file_node_;
   file_node_->Doc = lead_comment_;
   file_node_->Package = Expect(token::PACKAGE);
   file_node_->Name = ParseIdent();

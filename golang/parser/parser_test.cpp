@@ -376,6 +376,9 @@ TEST(ParseFile, FirstErrorAfterRecoveryIsGos) {
       // a line end, before the parser misses its ')' on that line.
       {"package p\nvar _ = (x /* \xff */\n)\n", "2:15: illegal UTF-8 encoding (and 2 more errors)"},
       {"package p\nfunc _[P any,\n\te{interface{}, R any]() {}\n", "3:3: missing ',' in parameter list"},
+      // An error in the first token stops the parse before the package
+      // clause is checked.
+      {"// c\n`\n\xff`\npackage p\n", "3:1: illegal UTF-8 encoding"},
       {"package p\nfunc f(x uint) {\n\tx = \nfunc g % r\n\th(&a)\n}\n", "4:1: expected expression (and 4 more errors)"},
   };
   for (const TextCase& c : cases) EXPECT_EQ(ErrorText(c.src), c.want) << c.src;
