@@ -598,7 +598,7 @@ void Parser::ParseArrayFieldOrTypeInstance(ast::Ident* x, ast::Ident** name, ast
         trailing_comma = comma;
         break;
       }
-      args.push_back(ParseType());
+      args.push_back(ParseRhsOrType());
     }
     --expr_lev_;
   }

@@ -108,6 +108,8 @@ TEST(ParseFile, SideConditionsFailAtGosFirstErrorPosition) {
       {"const ( x = 1; y )", "ok"},
       {"import \"a/b.c\"; import `raw`", "ok"},
       {"type T[P any] = int", "ok"},
+      {"type S struct { T[a, m()]; f [N]int }", "ok"},
+      {"var _ = x[a, m()]", "1:24: expected ']', found '('"},
   };
   for (const TextCase& c : cases) {
     EXPECT_EQ(ErrorText("package p; " + std::string(c.src)), c.want) << c.src;
