@@ -109,7 +109,7 @@ TEST(ParseFile, SideConditionsFailAtGosFirstErrorPosition) {
       {"import \"a/b.c\"; import `raw`", "ok"},
       {"type T[P any] = int", "ok"},
       {"type S struct { T[a, m()]; f [N]int }", "ok"},
-      {"var _ = x[a, m()]", "1:24: expected ']', found '('"},
+      {"var _ = x[a, m()]", "1:26: expected ']', found '('"},
   };
   for (const TextCase& c : cases) {
     EXPECT_EQ(ErrorText("package p; " + std::string(c.src)), c.want) << c.src;
