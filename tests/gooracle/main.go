@@ -10,6 +10,14 @@
 //	gooracle corpus DIR OUT          every path ending in .go under DIR, with
 //	                                 its parse result and dump digest, written
 //	                                 to OUT (used once per build by the tests)
+//	gooracle print -gofmt|-fprint [-comments] [-digest] FILE...
+//	                                 each file printed from its tree with
+//	                                 every position set to none, the way the
+//	                                 translator's trees are printed; see
+//	                                 runPrint
+//	gooracle printcorpus DIR OUT     the print digests of every .go file
+//	                                 under DIR outside testdata folders, in
+//	                                 the four print variants, written to OUT
 //
 // Files are parsed with comments and without object resolution. Work is
 // spread over goroutines; output keeps the order of the arguments.
@@ -17,9 +25,12 @@ package main
 
 import (
 	"bufio"
+	"bytes"
 	"fmt"
 	"go/ast"
+	"go/format"
 	"go/parser"
+	"go/printer"
 	"go/token"
 	"hash/fnv"
 	"io"
@@ -231,9 +242,187 @@ func main() {
 		status = runTokens(out)
 	case len(args) == 3 && args[0] == "corpus":
 		status = runCorpus(args[1], args[2])
+	case len(args) >= 1 && args[0] == "print":
+		status = runPrint(out, args[1:])
+	case len(args) == 3 && args[0] == "printcorpus":
+		status = runPrintCorpus(args[1], args[2])
 	default:
-		fmt.Fprintln(os.Stderr, "usage: gooracle parse FILE... | dump [-digest] FILE... | tokens | corpus DIR OUT")
+		fmt.Fprintln(os.Stderr, "usage: gooracle parse FILE... | dump [-digest] FILE... | tokens | corpus DIR OUT | "+
+			"print -gofmt|-fprint [-comments] [-digest] FILE... | printcorpus DIR OUT")
 	}
 	out.Flush()
 	os.Exit(status)
+}
+
+// printOptions select how a file is printed: with go/format's Node
+// (gofmt) or with the printer in mode 0 and tab width 8 (fprint), with or
+// without the comments the parser attaches to nodes.
+type printOptions struct {
+	gofmt    bool
+	comments bool
+}
+
+var posType = reflect.TypeOf(token.NoPos)
+
+// zeroPositions sets every token.Pos reachable from v to NoPos.
+func zeroPositions(v reflect.Value) {
+	switch v.Kind() {
+	case reflect.Ptr, reflect.Interface:
+		if !v.IsNil() {
+			zeroPositions(v.Elem())
+		}
+	case reflect.Struct:
+		for i := 0; i < v.NumField(); i++ {
+			f := v.Field(i)
+			if f.Type() == posType {
+				f.SetInt(0)
+			} else if f.CanSet() {
+				zeroPositions(f)
+			}
+		}
+	case reflect.Slice:
+		for i := 0; i < v.Len(); i++ {
+			zeroPositions(v.Index(i))
+		}
+	}
+}
+
+// printOne parses name, drops the file's comment list (so that comments
+// print as node comments), zeroes all positions and prints the tree.
+func printOne(name string, opt printOptions) ([]byte, error) {
+	mode := parser.SkipObjectResolution
+	if opt.comments {
+		mode |= parser.ParseComments
+	}
+	file, err := parser.ParseFile(token.NewFileSet(), name, nil, mode)
+	if err != nil {
+		return nil, err
+	}
+	file.Comments = nil
+	zeroPositions(reflect.ValueOf(file))
+	var b bytes.Buffer
+	fset := token.NewFileSet()
+	if opt.gofmt {
+		err = format.Node(&b, fset, file)
+	} else {
+		err = (&printer.Config{Tabwidth: 8}).Fprint(&b, fset, file)
+	}
+	return b.Bytes(), err
+}
+
+func digestOf(text []byte) uint64 {
+	h := fnv.New64a()
+	h.Write(text)
+	return h.Sum64()
+}
+
+// runPrint: print -gofmt|-fprint [-comments] [-digest] FILE...
+func runPrint(out io.Writer, args []string) int {
+	var opt printOptions
+	digest := false
+	chosen := false
+	for len(args) > 0 && strings.HasPrefix(args[0], "-") {
+		switch args[0] {
+		case "-gofmt":
+			opt.gofmt, chosen = true, true
+		case "-fprint":
+			opt.gofmt, chosen = false, true
+		case "-comments":
+			opt.comments = true
+		case "-digest":
+			digest = true
+		default:
+			fmt.Fprintln(os.Stderr, "gooracle print: unknown flag", args[0])
+			return 2
+		}
+		args = args[1:]
+	}
+	if !chosen {
+		fmt.Fprintln(os.Stderr, "gooracle print: -gofmt or -fprint is required")
+		return 2
+	}
+	status := 0
+	for i, r := range forEach(args, func(name string) result {
+		text, err := printOne(name, opt)
+		if err != nil {
+			return result{err: err.Error()}
+		}
+		if digest {
+			return result{digest: digestOf(text)}
+		}
+		return result{dump: string(text)}
+	}) {
+		switch {
+		case r.err != "":
+			status = 1
+			fmt.Fprintln(os.Stderr, r.err)
+		case digest:
+			fmt.Fprintf(out, "%016x %s\n", r.digest, args[i])
+		default:
+			io.WriteString(out, r.dump)
+		}
+	}
+	return status
+}
+
+// printVariants are the four corpus variants, in the column order of the
+// printcorpus output.
+var printVariants = []printOptions{{true, false}, {false, false}, {true, true}, {false, true}}
+
+// runPrintCorpus writes "PATH\tGOFMT\tFPRINT\tGOFMT_COMMENTS\tFPRINT_COMMENTS"
+// with hexadecimal digests (or "error") for every .go file under dir outside
+// testdata folders, in lexical walk order.
+func runPrintCorpus(dir, outName string) int {
+	root, err := filepath.EvalSymlinks(dir)
+	if err != nil {
+		fmt.Fprintln(os.Stderr, err)
+		return 2
+	}
+	var names []string
+	err = filepath.WalkDir(root, func(path string, d fs.DirEntry, err error) error {
+		if err != nil {
+			return err
+		}
+		if d.IsDir() && d.Name() == "testdata" {
+			return filepath.SkipDir
+		}
+		if !d.IsDir() && strings.HasSuffix(path, ".go") {
+			names = append(names, path)
+		}
+		return nil
+	})
+	if err != nil {
+		fmt.Fprintln(os.Stderr, err)
+		return 2
+	}
+	results := forEach(names, func(name string) result {
+		var line strings.Builder
+		for _, opt := range printVariants {
+			text, err := printOne(name, opt)
+			if err != nil {
+				line.WriteString("\terror")
+			} else {
+				fmt.Fprintf(&line, "\t%016x", digestOf(text))
+			}
+		}
+		return result{dump: line.String()}
+	})
+	f, err := os.Create(outName)
+	if err != nil {
+		fmt.Fprintln(os.Stderr, err)
+		return 2
+	}
+	w := bufio.NewWriter(f)
+	for i, r := range results {
+		fmt.Fprintf(w, "%s%s\n", names[i], r.dump)
+	}
+	if err := w.Flush(); err != nil {
+		fmt.Fprintln(os.Stderr, err)
+		return 2
+	}
+	if err := f.Close(); err != nil {
+		fmt.Fprintln(os.Stderr, err)
+		return 2
+	}
+	return 0
 }

@@ -8,6 +8,20 @@
 //   gocheck bench DIR               reads every .go file under DIR outside
 //                                   testdata folders, then parses them all with
 //                                   comments and prints the figures
+//   gocheck print [-gofmt|-fprint] [-comments] [-digest] [-positions] FILE...
+//                                   each file printed by golang/printer:
+//                                   parsed (with comments only with
+//                                   -comments), its comment list dropped so
+//                                   that comments print as node comments,
+//                                   every position set to none, printed with
+//                                   the gofmt preset (default) or the Fprint
+//                                   preset; -digest writes "DIGEST FILE"
+//                                   lines (FNV-1a of the text) instead;
+//                                   -positions keeps positions and the
+//                                   comment list
+//   gocheck bench -print DIR        reads the files as bench does, then
+//                                   parses each, drops its positions and
+//                                   prints it with both presets
 //
 // Files are parsed with comments. tests/gooracle answers the same questions
 // with Go's own parser.
@@ -24,6 +38,7 @@
 
 #include "golang/ast/ast.h"
 #include "golang/parser/parser.h"
+#include "golang/printer/printer.h"
 #include "golang/token/token.h"
 
 namespace {
@@ -32,7 +47,9 @@ using golang::parser::ParseComments;
 using golang::parser::ParseFile;
 
 int Usage() {
-  std::cerr << "usage: gocheck parse FILE... | dump [-digest] FILE... | bench DIR\n";
+  std::cerr << "usage: gocheck parse FILE... | dump [-digest] FILE... | bench DIR\n"
+               "       gocheck print [-gofmt|-fprint] [-comments] [-digest] [-positions] FILE...\n"
+               "       gocheck bench -print DIR\n";
   return 2;
 }
 
@@ -118,6 +135,146 @@ int Bench(const std::string& dir) {
   return failed != 0 ? 1 : 0;
 }
 
+// ---- print ----------------------------------------------------------------
+
+uint64_t Fnv1a(std::string_view text) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+struct PrintOptions {
+  bool gofmt = true;
+  bool comments = false;
+  bool positions = false;
+};
+
+// Parses and prints one file as the oracle's print mode does: the text, or
+// the parse or print error.
+base::Result<std::string> PrintOne(const std::string& name, std::optional<std::string_view> source,
+                                   const PrintOptions& opt) {
+  golang::token::FileSet fset;
+  golang::ast::Arena arena;
+  const unsigned mode = opt.comments || opt.positions ? static_cast<unsigned>(ParseComments) : 0u;
+  auto r = ParseFile(fset, arena, name, source, mode);
+  if (r.err) return {std::string(), r.err};
+  if (!opt.positions) {
+    r.file->Comments.clear();
+    golang::ast::ZeroPositions(r.file);
+  }
+  const auto config = opt.gofmt ? golang::printer::Config::Gofmt() : golang::printer::Config::Fprint();
+  return golang::printer::Print(config, &fset, r.file);
+}
+
+int PrintFiles(std::vector<std::string> args) {
+  PrintOptions opt;
+  bool digest = false;
+  while (!args.empty() && !args.front().empty() && args.front()[0] == '-') {
+    const std::string flag = args.front();
+    if (flag == "-gofmt") {
+      opt.gofmt = true;
+    } else if (flag == "-fprint") {
+      opt.gofmt = false;
+    } else if (flag == "-comments") {
+      opt.comments = true;
+    } else if (flag == "-digest") {
+      digest = true;
+    } else if (flag == "-positions") {
+      opt.positions = true;
+    } else {
+      std::cerr << "gocheck print: unknown flag " << flag << '\n';
+      return 2;
+    }
+    args.erase(args.begin());
+  }
+  if (args.empty()) return Usage();
+  int status = 0;
+  for (const std::string& name : args) {
+    auto [text, err] = PrintOne(name, std::nullopt, opt);
+    if (err) {
+      std::cerr << err.Text() << '\n';
+      status = 1;
+      continue;
+    }
+    if (digest) {
+      char hex[17];
+      std::snprintf(hex, sizeof hex, "%016" PRIx64, Fnv1a(text));
+      std::cout << hex << ' ' << name << '\n';
+    } else {
+      std::cout << text;
+    }
+  }
+  return status;
+}
+
+int BenchPrint(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path root = fs::canonical(dir, ec);
+  if (ec) {
+    std::cerr << "gocheck: " << dir << ": " << ec.message() << '\n';
+    return 1;
+  }
+  std::vector<std::pair<std::string, std::string>> sources;
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (it->is_directory() && it->path().filename() == "testdata") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (!it->is_regular_file() || it->path().extension() != ".go") continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    sources.emplace_back(it->path().string(), text.str());
+  }
+  std::sort(sources.begin(), sources.end());
+  uint64_t bytes = 0;
+  for (const auto& s : sources) bytes += s.second.size();
+
+  using Clock = std::chrono::steady_clock;
+  Clock::duration parsing{}, printing{};
+  uint64_t printed = 0;
+  int failed = 0;
+  const auto gofmt = golang::printer::Config::Gofmt();
+  const auto fprint = golang::printer::Config::Fprint();
+  for (const auto& [name, text] : sources) {
+    golang::token::FileSet fset;
+    golang::ast::Arena arena;
+    const auto t0 = Clock::now();
+    auto r = ParseFile(fset, arena, name, text, ParseComments);
+    const auto t1 = Clock::now();
+    parsing += t1 - t0;
+    if (r.err) {
+      ++failed;
+      continue;
+    }
+    r.file->Comments.clear();
+    golang::ast::ZeroPositions(r.file);
+    const auto t2 = Clock::now();
+    auto a = golang::printer::Print(gofmt, &fset, r.file);
+    auto b = golang::printer::Print(fprint, &fset, r.file);
+    printing += Clock::now() - t2;
+    if (a.err || b.err) ++failed;
+    printed += a.value.size() + b.value.size();
+  }
+  const double parse_s = std::chrono::duration<double>(parsing).count();
+  const double print_s = std::chrono::duration<double>(printing).count();
+  const double n = static_cast<double>(sources.size());
+  const double mb = static_cast<double>(bytes) / 1e6;
+  std::printf("files %zu\nbytes %" PRIu64 "\n", sources.size(), bytes);
+  std::printf("parse: %.3f s, %.0f files/s, %.1f MB/s\n", parse_s, n / parse_s, mb / parse_s);
+  std::printf("print (both presets): %.3f s, %.0f files/s, %.1f MB/s of source\n", print_s, n / print_s,
+              mb / print_s);
+  std::printf("parse and print: %.3f s\n", parse_s + print_s);
+  std::printf("printed bytes %" PRIu64 "\n", printed);
+  if (failed != 0) std::printf("failed %d\n", failed);
+  return failed != 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,5 +285,7 @@ int main(int argc, char** argv) {
   if (command == "parse") return Parse(args);
   if (command == "dump") return Dump(args);
   if (command == "bench" && args.size() == 1) return Bench(args.front());
+  if (command == "print") return PrintFiles(args);
+  if (command == "bench" && args.size() == 2 && args.front() == "-print") return BenchPrint(args.back());
   return Usage();
 }
