@@ -1382,7 +1382,7 @@ void Printer::Parameters(const ast::FieldList* fields, int mode) {
       const ast::Field* par = Need(fields, fields->List[i], "List[i]");
       const ast::Expr* type = Need(par, par->Type, "Type");
       const int line_begin = LineFor(ast::NodePos(par));
-      const int line_end = LineFor(ast::NodePos(type));
+      const int line_end = LineFor(ast::NodeEnd(type));
       const bool needs_linebreak = 0 < prev_line && prev_line < line_begin;
       if (i > 0) {
         if (!needs_linebreak) At(ast::NodePos(par));
@@ -2416,20 +2416,9 @@ void Printer::PrintNode(const ast::Node* node) {
   if (node == nullptr) throw CannotPrint{"cannot print a missing node"};
   if (node->kind == Kind::EmptyCall) throw CannotPrint{"cannot print the empty call (a nil *ast.CallExpr)"};
   if (const auto* f = ast::As<ast::File>(node); f != nullptr && !f->Comments.empty()) {
-    // Comments by position: the file's groups that fall in its range.
-    token::Pos begin = ast::NodePos(f);
-    token::Pos end = ast::NodeEnd(f);
-    if (f->Doc != nullptr) begin = ast::NodePos(f->Doc);
-    if (const ast::CommentGroup* last = f->Comments.back(); last != nullptr && ast::NodeEnd(last) > end) {
-      end = ast::NodeEnd(last);
-    }
-    size_t i = 0;
-    while (i < f->Comments.size() && ast::NodeEnd(f->Comments[i]) < begin) ++i;
-    size_t j = i;
-    while (j < f->Comments.size() && ast::NodePos(f->Comments[j]) < end) ++j;
-    comments_.assign(f->Comments.begin() + static_cast<std::ptrdiff_t>(i),
-                     f->Comments.begin() + static_cast<std::ptrdiff_t>(j));
-    use_node_comments_ = comments_.empty();
+    // Comments by position.
+    comments_.assign(f->Comments.begin(), f->Comments.end());
+    use_node_comments_ = false;
   }
   NextComment();
   if (ast::Is<ast::Expr>(node)) {

@@ -202,7 +202,7 @@ int PrintFiles(std::vector<std::string> args) {
     if (digest) {
       char hex[17];
       std::snprintf(hex, sizeof hex, "%016" PRIx64, Fnv1a(text));
-      std::cout << hex << ' ' << name << '\n';
+      std::cout << hex << ' ' << name << '\n' << std::flush;  // whole lines when run in parallel
     } else {
       std::cout << text;
     }
