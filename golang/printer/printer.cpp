@@ -1178,9 +1178,10 @@ int Printer::CommentSizeBefore(const Where& next) {
 
 int Printer::NumLines(const ast::Node* n) const {
   const token::Pos from = ast::NodePos(n);
+  if (from == token::NoPos) return kInfinity;
   const token::Pos to = ast::NodeEnd(n);
-  if (from != token::NoPos && to != token::NoPos) return LineFor(to) - LineFor(from) + 1;
-  return kInfinity;
+  if (to == token::NoPos) return kInfinity;
+  return LineFor(to) - LineFor(from) + 1;
 }
 
 int Printer::DistanceFrom(token::Pos start, int start_column) const {
@@ -1196,8 +1197,9 @@ int Printer::DistanceFrom(token::Pos start, int start_column) const {
 bool Printer::IndentList(const std::vector<ast::Expr*>& list) const {
   if (list.size() < 2) return false;
   const int b = LineFor(ast::NodePos(list.front()));
+  if (b <= 0) return false;
   const int e = LineFor(ast::NodeEnd(list.back()));
-  if (!(0 < b && b < e)) return false;
+  if (b >= e) return false;
   int multi = 0;
   int line = b;
   for (const ast::Expr* x : list) {
@@ -1249,9 +1251,8 @@ void Printer::ExprList(const ast::Node* parent, token::Pos prev0, const std::vec
   const Where prev = PosFor(prev0);
   const Where next = PosFor(next0);
   int line = LineFor(ast::NodePos(list.front()));
-  const int end_line = LineFor(ast::NodeEnd(list.back()));
 
-  if (prev.Valid() && prev.line == line && line == end_line) {
+  if (prev.Valid() && prev.line == line && line == LineFor(ast::NodeEnd(list.back()))) {
     // All on one line.
     for (size_t i = 0; i < list.size(); ++i) {
       if (i > 0) {
@@ -1382,7 +1383,8 @@ void Printer::Parameters(const ast::FieldList* fields, int mode) {
       const ast::Field* par = Need(fields, fields->List[i], "List[i]");
       const ast::Expr* type = Need(par, par->Type, "Type");
       const int line_begin = LineFor(ast::NodePos(par));
-      const int line_end = LineFor(ast::NodeEnd(type));
+      // (The end of a type without positions is no line either.)
+      const int line_end = ast::NodePos(type) == token::NoPos ? 0 : LineFor(ast::NodeEnd(type));
       const bool needs_linebreak = 0 < prev_line && prev_line < line_begin;
       if (i > 0) {
         if (!needs_linebreak) At(ast::NodePos(par));
