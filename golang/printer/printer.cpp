@@ -382,28 +382,35 @@ struct BinaryShape {
 // unary operand: "/*", "&&", "&^" need 5, "++" and "--" need 4.
 BinaryShape WalkBinary(const ast::BinaryExpr* e) {
   BinaryShape s;
-  const int prec = token::Precedence(e->Op);
-  if (prec == 4) s.has4 = true;
-  if (prec == 5) s.has5 = true;
   auto merge = [&s](const BinaryShape& inner) {
     s.has4 = s.has4 || inner.has4;
     s.has5 = s.has5 || inner.has5;
     if (s.max_problem < inner.max_problem) s.max_problem = inner.max_problem;
   };
-  if (const auto* l = ast::As<ast::BinaryExpr>(e->X)) {
-    if (token::Precedence(l->Op) >= prec) merge(WalkBinary(l));
-  }
-  if (const auto* r = ast::As<ast::BinaryExpr>(e->Y)) {
-    if (token::Precedence(r->Op) > prec) merge(WalkBinary(r));
-  } else if (ast::Is<ast::StarExpr>(e->Y)) {
-    if (e->Op == token::QUO) s.max_problem = 5;
-  } else if (const auto* u = ast::As<ast::UnaryExpr>(e->Y)) {
-    const std::string pair = std::string(token::String(e->Op)) + std::string(token::String(u->Op));
-    if (pair == "/*" || pair == "&&" || pair == "&^") {
-      s.max_problem = 5;
-    } else if (pair == "++" || pair == "--") {
-      if (s.max_problem < 4) s.max_problem = 4;
+  // Along the left operands in a loop: long chains such as a + b + ... + z
+  // are left-deep.
+  while (e != nullptr) {
+    const int prec = token::Precedence(e->Op);
+    if (prec == 4) s.has4 = true;
+    if (prec == 5) s.has5 = true;
+    if (const auto* r = ast::As<ast::BinaryExpr>(e->Y)) {
+      if (token::Precedence(r->Op) > prec) merge(WalkBinary(r));
+    } else if (ast::Is<ast::StarExpr>(e->Y)) {
+      if (e->Op == token::QUO) s.max_problem = 5;
+    } else if (const auto* u = ast::As<ast::UnaryExpr>(e->Y)) {
+      const std::string_view op = token::String(e->Op);
+      const std::string_view uop = token::String(u->Op);
+      if (op.size() == 1 && uop.size() == 1) {
+        const char a = op[0], b = uop[0];
+        if ((a == '/' && b == '*') || (a == '&' && (b == '&' || b == '^'))) {
+          s.max_problem = 5;
+        } else if ((a == '+' && b == '+') || (a == '-' && b == '-')) {
+          if (s.max_problem < 4) s.max_problem = 4;
+        }
+      }
     }
+    const auto* l = ast::As<ast::BinaryExpr>(e->X);
+    e = l != nullptr && token::Precedence(l->Op) >= prec ? l : nullptr;
   }
   return s;
 }
@@ -1558,33 +1565,60 @@ void Printer::FieldList(const ast::Node* parent, const ast::FieldList* fields, b
 }
 
 void Printer::Binary(const ast::BinaryExpr* x, int prec1, int cutoff, int depth) {
-  const ast::Expr* lhs = Need(x, x->X, "X");
-  const ast::Expr* rhs = Need(x, x->Y, "Y");
-  const int prec = token::Precedence(x->Op);
-  if (prec < prec1) {
+  Need(x, x->X, "X");
+  Need(x, x->Y, "Y");
+  if (token::Precedence(x->Op) < prec1) {
     // Parentheses needed; they undo one level of depth.
     Tok(token::LPAREN);
     ExprDepth(x, ReduceDepth(depth));
     Tok(token::RPAREN);
     return;
   }
-  bool print_blank = prec < cutoff;
-  char ws = kIndent;
-  ExprAt(lhs, prec, depth + DiffPrec(lhs, prec));
-  if (print_blank) Ws(kBlank);
-  const int xline = pos_.line;  // before the operator, which may go to the next line
-  const int yline = LineFor(ast::NodePos(rhs));
-  At(x->OpPos);
-  Tok(x->Op);
-  if (xline != yline && xline > 0 && yline > 0) {
-    if (Linebreak(yline, 1, ws, true) > 0) {
-      ws = kIgnore;
-      print_blank = false;
+  // The left operands that are binary expressions printed without
+  // parentheses form a chain, handled in a loop rather than by recursion:
+  // first down the chain, then back up with each operator and right operand.
+  struct Level {
+    const ast::BinaryExpr* x;
+    int cutoff;
+    int depth;
+  };
+  std::vector<Level> chain = {{x, cutoff, depth}};
+  for (;;) {
+    const Level& top = chain.back();
+    const int prec = token::Precedence(top.x->Op);
+    const ast::Expr* lhs = top.x->X;
+    const int lhs_depth = top.depth + DiffPrec(lhs, prec);
+    const auto* l = ast::As<ast::BinaryExpr>(lhs);
+    if (l == nullptr || token::Precedence(l->Op) < prec) {
+      ExprAt(lhs, prec, lhs_depth);
+      break;
     }
+    At(ast::NodePos(l));
+    Need(l, l->X, "X");
+    Need(l, l->Y, "Y");
+    const int d = lhs_depth < 1 ? 1 : lhs_depth;
+    chain.push_back({l, Cutoff(l, d), d});
   }
-  if (print_blank) Ws(kBlank);
-  ExprAt(rhs, prec + 1, depth + 1);
-  if (ws == kIgnore) Ws(kUnindent);
+  for (size_t i = chain.size(); i-- > 0;) {
+    const ast::BinaryExpr* e = chain[i].x;
+    const int prec = token::Precedence(e->Op);
+    bool print_blank = prec < chain[i].cutoff;
+    char ws = kIndent;
+    if (print_blank) Ws(kBlank);
+    const int xline = pos_.line;  // before the operator, which may go to the next line
+    const int yline = LineFor(ast::NodePos(e->Y));
+    At(e->OpPos);
+    Tok(e->Op);
+    if (xline != yline && xline > 0 && yline > 0) {
+      if (Linebreak(yline, 1, ws, true) > 0) {
+        ws = kIgnore;
+        print_blank = false;
+      }
+    }
+    if (print_blank) Ws(kBlank);
+    ExprAt(e->Y, prec + 1, chain[i].depth + 1);
+    if (ws == kIgnore) Ws(kUnindent);
+  }
 }
 
 bool Printer::PossibleSelector(const ast::Expr* x, int prec1, int depth) {
