@@ -627,8 +627,9 @@ class Printer {
 
   // -- nodes
   void IdentList(const ast::Node* parent, const std::vector<ast::Ident*>& list, bool indent);
-  void ExprList(const ast::Node* parent, token::Pos prev0, const std::vector<ast::Expr*>& list, int depth,
-                unsigned mode, token::Pos next0, bool incomplete);
+  // `field` names the list in errors.
+  void ExprList(const ast::Node* parent, std::string_view field, token::Pos prev0,
+                const std::vector<ast::Expr*>& list, int depth, unsigned mode, token::Pos next0, bool incomplete);
   void Parameters(const ast::FieldList* fields, int mode);
   void Signature(const ast::FuncType* sig);
   void FieldList(const ast::Node* parent, const ast::FieldList* fields, bool is_struct, bool incomplete);
@@ -1229,14 +1230,15 @@ enum : unsigned {
 void Printer::IdentList(const ast::Node* parent, const std::vector<ast::Ident*>& list, bool indent) {
   std::vector<ast::Expr*> xs;
   xs.reserve(list.size());
-  for (ast::Ident* x : list) xs.push_back(Need(parent, x, "Names[i]"));
-  ExprList(parent, token::NoPos, xs, 1, indent ? 0u : static_cast<unsigned>(kNoIndent), token::NoPos, false);
+  for (ast::Ident* x : list) xs.push_back(x);
+  ExprList(parent, "Names", token::NoPos, xs, 1, indent ? 0u : static_cast<unsigned>(kNoIndent), token::NoPos, false);
 }
 
 constexpr std::string_view kFilteredMsg = "contains filtered or unexported fields";
 
-void Printer::ExprList(const ast::Node* parent, token::Pos prev0, const std::vector<ast::Expr*>& list, int depth,
-                       unsigned mode, token::Pos next0, bool incomplete) {
+void Printer::ExprList(const ast::Node* parent, std::string_view field, token::Pos prev0,
+                       const std::vector<ast::Expr*>& list, int depth, unsigned mode, token::Pos next0,
+                       bool incomplete) {
   if (list.empty()) {
     if (incomplete) {
       const Where prev = PosFor(prev0);
@@ -1253,7 +1255,9 @@ void Printer::ExprList(const ast::Node* parent, token::Pos prev0, const std::vec
     }
     return;
   }
-  for (const ast::Expr* x : list) Need(parent, x, "a list element");
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (ast::IsNil(list[i])) Need(parent, list[i], std::string(field) + "[" + std::to_string(i) + "]");
+  }
 
   const Where prev = PosFor(prev0);
   const Where next = PosFor(next0);
@@ -1767,7 +1771,7 @@ void Printer::ExprAt(const ast::Expr* expr, int prec1, int depth) {
       ExprAt(Need(x, x->X, "X"), token::kHighestPrec, 1);
       At(x->Lbrack);
       Tok(token::LBRACK);
-      ExprList(x, x->Lbrack, x->Indices, depth + 1, kCommaTerm, x->Rbrack, false);
+      ExprList(x, "Indices", x->Lbrack, x->Indices, depth + 1, kCommaTerm, x->Rbrack, false);
       At(x->Rbrack);
       Tok(token::RBRACK);
       break;
@@ -1820,7 +1824,7 @@ void Printer::ExprAt(const ast::Expr* expr, int prec1, int depth) {
       At(x->Lparen);
       Tok(token::LPAREN);
       if (x->Ellipsis != token::NoPos) {
-        ExprList(x, x->Lparen, x->Args, depth, 0, x->Ellipsis, false);
+        ExprList(x, "Args", x->Lparen, x->Args, depth, 0, x->Ellipsis, false);
         At(x->Ellipsis);
         Tok(token::ELLIPSIS);
         if (x->Rparen != token::NoPos && LineFor(x->Ellipsis) < LineFor(x->Rparen)) {
@@ -1828,7 +1832,7 @@ void Printer::ExprAt(const ast::Expr* expr, int prec1, int depth) {
           Ws(kFormfeed);
         }
       } else {
-        ExprList(x, x->Lparen, x->Args, depth, kCommaTerm, x->Rparen, false);
+        ExprList(x, "Args", x->Lparen, x->Args, depth, kCommaTerm, x->Rparen, false);
       }
       At(x->Rparen);
       Tok(token::RPAREN);
@@ -1842,7 +1846,7 @@ void Printer::ExprAt(const ast::Expr* expr, int prec1, int depth) {
       ++level_;
       At(x->Lbrace);
       Tok(token::LBRACE);
-      ExprList(x, x->Lbrace, x->Elts, 1, kCommaTerm, x->Rbrace, x->Incomplete);
+      ExprList(x, "Elts", x->Lbrace, x->Elts, 1, kCommaTerm, x->Rbrace, x->Incomplete);
       // No line break after a block comment before the closing brace (it
       // could break code without a trailing comma), and no blank unless the
       // literal is empty.
@@ -2048,12 +2052,12 @@ void Printer::Stmt(const ast::Stmt* stmt, bool next_is_rbrace) {
     case Kind::AssignStmt: {
       const auto* s = static_cast<const ast::AssignStmt*>(stmt);
       const int depth = s->Lhs.size() > 1 && s->Rhs.size() > 1 ? 2 : 1;
-      ExprList(s, ast::NodePos(s), s->Lhs, depth, 0, s->TokPos, false);
+      ExprList(s, "Lhs", ast::NodePos(s), s->Lhs, depth, 0, s->TokPos, false);
       Ws(kBlank);
       At(s->TokPos);
       Tok(s->Tok);
       Ws(kBlank);
-      ExprList(s, s->TokPos, s->Rhs, depth, 0, token::NoPos, false);
+      ExprList(s, "Rhs", s->TokPos, s->Rhs, depth, 0, token::NoPos, false);
       break;
     }
     case Kind::GoStmt: {
@@ -2075,14 +2079,13 @@ void Printer::Stmt(const ast::Stmt* stmt, bool next_is_rbrace) {
       Tok(token::RETURN);
       if (!s->Results.empty()) {
         Ws(kBlank);
-        for (const ast::Expr* x : s->Results) Need(s, x, "Results[i]");
         // Indenting the whole list reads better when elements span lines.
         if (IndentList(s->Results)) {
           Ws(kIndent);
-          ExprList(s, token::NoPos, s->Results, 1, kNoIndent, token::NoPos, false);
+          ExprList(s, "Results", token::NoPos, s->Results, 1, kNoIndent, token::NoPos, false);
           Ws(kUnindent);
         } else {
-          ExprList(s, token::NoPos, s->Results, 1, 0, token::NoPos, false);
+          ExprList(s, "Results", token::NoPos, s->Results, 1, 0, token::NoPos, false);
         }
       }
       break;
@@ -2129,7 +2132,7 @@ void Printer::Stmt(const ast::Stmt* stmt, bool next_is_rbrace) {
       if (!s->List.empty()) {
         Tok(token::CASE);
         Ws(kBlank);
-        ExprList(s, ast::NodePos(s), s->List, 1, 0, s->Colon, false);
+        ExprList(s, "List", ast::NodePos(s), s->List, 1, 0, s->Colon, false);
       } else {
         Tok(token::DEFAULT);
       }
@@ -2246,7 +2249,7 @@ void Printer::ValueSpec(const ast::ValueSpec* s, bool keep_type) {
     Ws(kVtab);
     Tok(token::ASSIGN);
     Ws(kBlank);
-    ExprList(s, token::NoPos, s->Values, 1, 0, token::NoPos, false);
+    ExprList(s, "Values", token::NoPos, s->Values, 1, 0, token::NoPos, false);
     --extra_tabs;
   }
   if (s->Comment != nullptr) {
@@ -2283,7 +2286,7 @@ void Printer::Spec(const ast::Spec* spec, size_t n, bool do_indent) {
         Ws(kBlank);
         Tok(token::ASSIGN);
         Ws(kBlank);
-        ExprList(s, token::NoPos, s->Values, 1, 0, token::NoPos, false);
+        ExprList(s, "Values", token::NoPos, s->Values, 1, 0, token::NoPos, false);
       }
       SetComment(s->Comment);
       break;
@@ -2310,7 +2313,9 @@ void Printer::Spec(const ast::Spec* spec, size_t n, bool do_indent) {
 }
 
 void Printer::GenDecl(const ast::GenDecl* d) {
-  for (size_t i = 0; i < d->Specs.size(); ++i) Need(d, d->Specs[i], "Specs[" + std::to_string(i) + "]");
+  for (size_t i = 0; i < d->Specs.size(); ++i) {
+    if (d->Specs[i] == nullptr) Need(d, d->Specs[i], "Specs[" + std::to_string(i) + "]");
+  }
   SetComment(d->Doc);
   At(d->TokPos);
   Tok(d->Tok);
