@@ -380,46 +380,58 @@ struct BinaryShape {
 // The operator levels of a binary expression outside parentheses (those
 // the printer adds included), and whether an operator would glue to a
 // unary operand: "/*", "&&", "&^" need 5, "++" and "--" need 4.
-BinaryShape WalkBinary(const ast::BinaryExpr* e) {
+BinaryShape WalkBinary(const ast::BinaryExpr* e);
+
+void Merge(BinaryShape& s, const BinaryShape& inner) {
+  s.has4 = s.has4 || inner.has4;
+  s.has5 = s.has5 || inner.has5;
+  if (s.max_problem < inner.max_problem) s.max_problem = inner.max_problem;
+}
+
+// The shape of `e` without its left operand.
+BinaryShape OwnShape(const ast::BinaryExpr* e) {
   BinaryShape s;
-  auto merge = [&s](const BinaryShape& inner) {
-    s.has4 = s.has4 || inner.has4;
-    s.has5 = s.has5 || inner.has5;
-    if (s.max_problem < inner.max_problem) s.max_problem = inner.max_problem;
-  };
-  // Along the left operands in a loop: long chains such as a + b + ... + z
-  // are left-deep.
-  while (e != nullptr) {
-    const int prec = token::Precedence(e->Op);
-    if (prec == 4) s.has4 = true;
-    if (prec == 5) s.has5 = true;
-    if (const auto* r = ast::As<ast::BinaryExpr>(e->Y)) {
-      if (token::Precedence(r->Op) > prec) merge(WalkBinary(r));
-    } else if (ast::Is<ast::StarExpr>(e->Y)) {
-      if (e->Op == token::QUO) s.max_problem = 5;
-    } else if (const auto* u = ast::As<ast::UnaryExpr>(e->Y)) {
-      const std::string_view op = token::String(e->Op);
-      const std::string_view uop = token::String(u->Op);
-      if (op.size() == 1 && uop.size() == 1) {
-        const char a = op[0], b = uop[0];
-        if ((a == '/' && b == '*') || (a == '&' && (b == '&' || b == '^'))) {
-          s.max_problem = 5;
-        } else if ((a == '+' && b == '+') || (a == '-' && b == '-')) {
-          if (s.max_problem < 4) s.max_problem = 4;
-        }
+  const int prec = token::Precedence(e->Op);
+  if (prec == 4) s.has4 = true;
+  if (prec == 5) s.has5 = true;
+  if (const auto* r = ast::As<ast::BinaryExpr>(e->Y)) {
+    if (token::Precedence(r->Op) > prec) Merge(s, WalkBinary(r));
+  } else if (ast::Is<ast::StarExpr>(e->Y)) {
+    if (e->Op == token::QUO) s.max_problem = 5;
+  } else if (const auto* u = ast::As<ast::UnaryExpr>(e->Y)) {
+    const std::string_view op = token::String(e->Op);
+    const std::string_view uop = token::String(u->Op);
+    if (op.size() == 1 && uop.size() == 1) {
+      const char a = op[0], b = uop[0];
+      if ((a == '/' && b == '*') || (a == '&' && (b == '&' || b == '^'))) {
+        s.max_problem = 5;
+      } else if ((a == '+' && b == '+') || (a == '-' && b == '-')) {
+        if (s.max_problem < 4) s.max_problem = 4;
       }
     }
-    const auto* l = ast::As<ast::BinaryExpr>(e->X);
-    e = l != nullptr && token::Precedence(l->Op) >= prec ? l : nullptr;
   }
+  return s;
+}
+
+// The left operand that belongs to the same shape: a binary expression not
+// of lower precedence (no parentheses go around it).
+const ast::BinaryExpr* ShapeContinues(const ast::BinaryExpr* e) {
+  const auto* l = ast::As<ast::BinaryExpr>(e->X);
+  return l != nullptr && token::Precedence(l->Op) >= token::Precedence(e->Op) ? l : nullptr;
+}
+
+BinaryShape WalkBinary(const ast::BinaryExpr* e) {
+  BinaryShape s;
+  // Along the left operands in a loop: long chains such as a + b + ... + z
+  // are left-deep.
+  for (; e != nullptr; e = ShapeContinues(e)) Merge(s, OwnShape(e));
   return s;
 }
 
 // The precedence from which operators are written without blanks around
 // them. At depth 1 both arithmetic levels get blanks unless they are mixed;
 // deeper, arithmetic never does.
-int Cutoff(const ast::BinaryExpr* e, int depth) {
-  const BinaryShape s = WalkBinary(e);
+int CutoffOf(const BinaryShape& s, int depth) {
   if (s.max_problem > 0) return s.max_problem + 1;
   if (s.has4 && s.has5) return depth == 1 ? 5 : 4;
   return depth == 1 ? 6 : 4;
@@ -511,55 +523,53 @@ using SizeCache = std::unordered_map<const ast::Node*, int>;
 std::string Trim(std::string_view in) {
   std::string out;
   out.reserve(in.size());
-  enum { kInSpace, kInEscape, kInText } state = kInSpace;
-  std::string space;
-  size_t m = 0;
-  for (size_t n = 0; n < in.size(); ++n) {
-    char b = in[n];
-    if (b == '\v') b = '\t';
-    switch (state) {
-      case kInSpace:
-        if (b == '\t' || b == ' ') {
-          space += b;
-        } else if (b == '\n' || b == '\f') {
-          space.clear();
-          out += '\n';
-        } else if (b == kEscape) {
-          out += space;
-          space.clear();
-          state = kInEscape;
-          m = n + 1;
-        } else {
-          out += space;
-          space.clear();
-          state = kInText;
-          m = n;
-        }
-        break;
-      case kInEscape:
-        if (b == kEscape) {
-          out.append(in.substr(m, n - m));
-          state = kInSpace;
-        }
-        break;
-      case kInText:
-        if (b == '\t' || b == ' ') {
-          out.append(in.substr(m, n - m));
-          space.assign(1, b);
-          state = kInSpace;
-        } else if (b == '\n' || b == '\f') {
-          out.append(in.substr(m, n - m));
-          out += '\n';
-          state = kInSpace;
-        } else if (b == kEscape) {
-          out.append(in.substr(m, n - m));
-          state = kInEscape;
-          m = n + 1;
-        }
-        break;
+  size_t space_begin = 0, space_end = 0;  // the pending blanks and tabs
+  bool space_has_vtab = false;
+  auto write_space = [&] {
+    size_t at = out.size();
+    out.append(in.substr(space_begin, space_end - space_begin));
+    if (space_has_vtab) {
+      for (; at < out.size(); ++at) {
+        if (out[at] == '\v') out[at] = '\t';
+      }
     }
+  };
+  const size_t n = in.size();
+  size_t i = 0;
+  while (i < n) {
+    // White space: kept only when text follows on the line.
+    space_begin = i;
+    space_has_vtab = false;
+    while (i < n && (in[i] == ' ' || in[i] == '\t' || in[i] == '\v')) {
+      if (in[i] == '\v') space_has_vtab = true;
+      ++i;
+    }
+    space_end = i;
+    if (i == n) break;
+    const char c = in[i];
+    if (c == '\n' || c == '\f') {
+      out += '\n';
+      ++i;
+      continue;
+    }
+    write_space();
+    if (c == kEscape) {
+      // Escaped text passes unchanged.
+      const size_t close = in.find(kEscape, i + 1);
+      const size_t end = close == std::string_view::npos ? n : close;
+      out.append(in.substr(i + 1, end - i - 1));
+      i = close == std::string_view::npos ? n : close + 1;
+      continue;
+    }
+    // Text up to the next white space, line break or escape.
+    const size_t start = i;
+    while (i < n) {
+      const char t = in[i];
+      if (t == ' ' || t == '\t' || t == '\v' || t == '\n' || t == '\f' || t == kEscape) break;
+      ++i;
+    }
+    out.append(in.substr(start, i - start));
   }
-  if (state != kInSpace) out.append(in.substr(m));
   return out;
 }
 
@@ -633,7 +643,7 @@ class Printer {
   void Parameters(const ast::FieldList* fields, int mode);
   void Signature(const ast::FuncType* sig);
   void FieldList(const ast::Node* parent, const ast::FieldList* fields, bool is_struct, bool incomplete);
-  void Binary(const ast::BinaryExpr* x, int prec1, int cutoff, int depth);
+  void Binary(const ast::BinaryExpr* x, int prec1, int depth);
   void ExprAt(const ast::Expr* x, int prec1, int depth);
   void ExprDepth(const ast::Expr* x, int depth) { ExprAt(x, token::kLowestPrec, depth); }
   void PlainExpr(const ast::Expr* x) { ExprAt(x, token::kLowestPrec, 1); }
@@ -669,6 +679,13 @@ class Printer {
   Where out_pos_;         // where the output is
   Where last_;            // where the last item written ended
   int* line_ptr_ = nullptr;
+  // The chains of binary expressions being printed (see Binary).
+  struct ChainLevel {
+    const ast::BinaryExpr* x;
+    int cutoff;
+    int depth;
+  };
+  std::vector<ChainLevel> chain_;
 
   // Comments waiting for their place: the File's list, or the one node
   // comment group set last.
@@ -836,7 +853,9 @@ void Printer::WriteString(Where pos, std::string_view s, bool is_lit) {
   int lines = 0;
   size_t last_break = 0;
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\n' || s[i] == '\f') {
+    // Text with line breaks (raw strings, comments, comment statements)
+    // ends the alignment at the next line break.
+    if (static_cast<unsigned char>(s[i]) <= '\f' && (s[i] == '\n' || s[i] == '\f')) {
       ++lines;
       last_break = i;
       end_alignment_ = true;
@@ -1568,7 +1587,7 @@ void Printer::FieldList(const ast::Node* parent, const ast::FieldList* fields, b
   Tok(token::RBRACE);
 }
 
-void Printer::Binary(const ast::BinaryExpr* x, int prec1, int cutoff, int depth) {
+void Printer::Binary(const ast::BinaryExpr* x, int prec1, int depth) {
   Need(x, x->X, "X");
   Need(x, x->Y, "Y");
   if (token::Precedence(x->Op) < prec1) {
@@ -1579,34 +1598,38 @@ void Printer::Binary(const ast::BinaryExpr* x, int prec1, int cutoff, int depth)
     return;
   }
   // The left operands that are binary expressions printed without
-  // parentheses form a chain, handled in a loop rather than by recursion:
-  // first down the chain, then back up with each operator and right operand.
-  struct Level {
-    const ast::BinaryExpr* x;
-    int cutoff;
-    int depth;
-  };
-  std::vector<Level> chain = {{x, cutoff, depth}};
+  // parentheses form a chain, handled in loops rather than by recursion
+  // (long chains such as a + b + ... + z are left-deep): first down the
+  // chain, then back up with each operator and right operand.
+  const size_t base = chain_.size();
+  chain_.push_back({x, 0, depth});
   for (;;) {
-    const Level& top = chain.back();
-    const int prec = token::Precedence(top.x->Op);
-    const ast::Expr* lhs = top.x->X;
-    const int lhs_depth = top.depth + DiffPrec(lhs, prec);
-    const auto* l = ast::As<ast::BinaryExpr>(lhs);
-    if (l == nullptr || token::Precedence(l->Op) < prec) {
-      ExprAt(lhs, prec, lhs_depth);
-      break;
-    }
-    At(ast::NodePos(l));
+    const ChainLevel top = chain_.back();
+    const auto* l = ShapeContinues(top.x);
+    if (l == nullptr) break;
     Need(l, l->X, "X");
     Need(l, l->Y, "Y");
-    const int d = lhs_depth < 1 ? 1 : lhs_depth;
-    chain.push_back({l, Cutoff(l, d), d});
+    const int d = top.depth + DiffPrec(l, token::Precedence(top.x->Op));
+    chain_.push_back({l, 0, d < 1 ? 1 : d});
   }
-  for (size_t i = chain.size(); i-- > 0;) {
-    const ast::BinaryExpr* e = chain[i].x;
+  // Every level starts where the innermost left operand starts.
+  if (chain_.size() - base > 1) At(ast::NodePos(chain_.back().x));
+  // Each level's shape includes the levels below it.
+  BinaryShape shape;
+  for (size_t i = chain_.size(); i-- > base;) {
+    Merge(shape, OwnShape(chain_[i].x));
+    chain_[i].cutoff = CutoffOf(shape, chain_[i].depth);
+  }
+  {
+    const ChainLevel bottom = chain_.back();
+    const int prec = token::Precedence(bottom.x->Op);
+    ExprAt(bottom.x->X, prec, bottom.depth + DiffPrec(bottom.x->X, prec));
+  }
+  for (size_t i = chain_.size(); i-- > base;) {
+    const ChainLevel level = chain_[i];  // a copy: printing Y may grow chain_
+    const ast::BinaryExpr* e = level.x;
     const int prec = token::Precedence(e->Op);
-    bool print_blank = prec < chain[i].cutoff;
+    bool print_blank = prec < level.cutoff;
     char ws = kIndent;
     if (print_blank) Ws(kBlank);
     const int xline = pos_.line;  // before the operator, which may go to the next line
@@ -1620,9 +1643,10 @@ void Printer::Binary(const ast::BinaryExpr* x, int prec1, int cutoff, int depth)
       }
     }
     if (print_blank) Ws(kBlank);
-    ExprAt(e->Y, prec + 1, chain[i].depth + 1);
+    ExprAt(e->Y, prec + 1, level.depth + 1);
     if (ws == kIgnore) Ws(kUnindent);
   }
+  chain_.resize(base);
 }
 
 bool Printer::PossibleSelector(const ast::Expr* x, int prec1, int depth) {
@@ -1665,8 +1689,7 @@ void Printer::ExprAt(const ast::Expr* expr, int prec1, int depth) {
       const auto* x = static_cast<const ast::BinaryExpr*>(expr);
       Need(x, x->X, "X");
       Need(x, x->Y, "Y");
-      if (depth < 1) depth = 1;
-      Binary(x, prec1, Cutoff(x, depth), depth);
+      Binary(x, prec1, depth < 1 ? 1 : depth);
       break;
     }
     case Kind::KeyValueExpr: {

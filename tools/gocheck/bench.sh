@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Parser benchmark: builds gocheck in the release preset, lets it parse the Go
-# standard library sources (every .go file outside testdata folders, read
-# into memory first, parsed with comments on one thread), then times
+# Parser and printer benchmark: builds gocheck in the release preset, lets it
+# parse the Go standard library sources (every .go file outside testdata
+# folders, read into memory first, parsed with comments on one thread), lets
+# it parse each again, drop its positions and print it with both presets (one
+# thread), then times
 # `gofmt -l` on the same files, which parses and prints them, once as it
 # runs by default (in parallel) and once with GOMAXPROCS=1.
 set -euo pipefail
@@ -16,6 +18,9 @@ gofmt="$goroot/bin/gofmt"
 
 echo "gocheck bench $src"
 build/release/tools/gocheck/gocheck bench "$src"
+echo
+echo "gocheck bench -print $src"
+build/release/tools/gocheck/gocheck bench -print "$src"
 
 mapfile -d '' files < <(find "$src" -name testdata -prune -o -type f -name '*.go' -print0 | sort -z)
 time_gofmt() {
