@@ -618,6 +618,8 @@ class Printer {
   }
   void NextComment();
   void SetComment(const ast::CommentGroup* g);
+  // A node comment of the printer's own making.
+  void SetLineComment(std::string text);
   bool CommentsHaveNewline(const std::vector<ast::Comment*>& list) const;
   std::pair<bool, bool> IntersperseComments(const Where& next, Token tok);
   void WriteCommentPrefix(const Where& pos, const Where& next, const ast::Comment* prev, Token tok);
@@ -686,6 +688,7 @@ class Printer {
     int depth;
   };
   std::vector<ChainLevel> chain_;
+  ast::Arena own_comments_;  // made by SetLineComment
 
   // Comments waiting for their place: the File's list, or the one node
   // comment group set last.
@@ -950,6 +953,14 @@ void Printer::SetComment(const ast::CommentGroup* g) {
   cindex_ = 0;
   // A pending comment (a line comment right before a lead comment) stays.
   if (comment_offset_ == kInfinity) NextComment();
+}
+
+void Printer::SetLineComment(std::string text) {
+  auto* c = own_comments_.New<ast::Comment>();
+  c->Text = std::move(text);
+  auto* g = own_comments_.New<ast::CommentGroup>();
+  g->List.push_back(c);
+  SetComment(g);
 }
 
 bool Printer::CommentsHaveNewline(const std::vector<ast::Comment*>& list) const {
@@ -1553,9 +1564,8 @@ void Printer::FieldList(const ast::Node* parent, const ast::FieldList* fields, b
     }
     if (incomplete) {
       if (!list.empty()) Ws(kFormfeed);
-      Flush(PosFor(rbrace), token::RBRACE);
-      Ws(kBlank);  // a line comment of its own
-      BadText("// " + std::string(kFilteredMsg));
+      Flush(PosFor(rbrace), token::RBRACE);  // keep the last line comment
+      SetLineComment("// " + std::string(kFilteredMsg));
     }
   } else {
     int line = 0;
@@ -1577,8 +1587,7 @@ void Printer::FieldList(const ast::Node* parent, const ast::FieldList* fields, b
     if (incomplete) {
       if (!list.empty()) Ws(kFormfeed);
       Flush(PosFor(rbrace), token::RBRACE);
-      Ws(kBlank);
-      BadText("// contains filtered or unexported methods");
+      SetLineComment("// contains filtered or unexported methods");
     }
   }
   Ws(kUnindent);

@@ -709,6 +709,23 @@ TEST(Printer, UnprintableTreesGiveErrors) {
   EXPECT_TRUE(Print(Config::Gofmt(), nullptr, ast::EmptyCall()).err);
 }
 
+TEST(Printer, IncompleteListsSayWhatIsLeftOut) {
+  Tree t;
+  auto* st = t.arena.New<ast::StructType>();
+  st->Fields = t.Fields({t.Field({"a"}, t.Id("int"))});
+  st->Incomplete = true;
+  EXPECT_EQ(Gofmt(st), "struct {\n\ta int\n\t// contains filtered or unexported fields\n}");
+  auto* iface = t.arena.New<ast::InterfaceType>();
+  iface->Methods = t.Fields({});
+  iface->Incomplete = true;
+  EXPECT_EQ(Gofmt(iface), "interface {\n\t// contains filtered or unexported methods\n}");
+  auto* lit = t.arena.New<ast::CompositeLit>();
+  lit->Type = t.Id("T");
+  lit->Elts = {t.Id("x")};
+  lit->Incomplete = true;
+  EXPECT_EQ(Gofmt(lit), "T{x,\n// contains filtered or unexported fields\n}");
+}
+
 TEST(Printer, AbsentOptionalPartsPrintAsGoPrintsThem) {
   Tree t;
   auto* type = t.arena.New<ast::FuncType>();  // no Params
