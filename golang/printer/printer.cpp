@@ -28,6 +28,7 @@ struct CannotPrint {
   std::string text;
 };
 
+
 [[noreturn]] void Fail(const ast::Node* node, std::string_view what) {
   std::string text = "cannot print ";
   text += ast::internal::PointerTypeName(node->kind);
@@ -36,13 +37,42 @@ struct CannotPrint {
   throw CannotPrint{std::move(text)};
 }
 
+[[noreturn, gnu::noinline, gnu::cold]] void FailChild(const ast::Node* parent, const ast::Node* child,
+                                                     std::string_view field) {
+  Fail(parent, std::string(field) + (child == nullptr ? " is missing" : " is the empty call (a nil *ast.CallExpr)"));
+}
+
 // A child that must be present: null and the empty call cannot be printed.
 template <class T>
 T* Need(const ast::Node* parent, T* child, std::string_view field) {
-  if (child == nullptr) Fail(parent, std::string(field) + " is missing");
-  if (child->kind == Kind::EmptyCall) Fail(parent, std::string(field) + " is the empty call (a nil *ast.CallExpr)");
+  if (ast::IsNil(child)) FailChild(parent, child, field);
   return child;
 }
+
+// Nesting of expressions and statements being printed on this thread,
+// sub-printers included. Deeper trees are refused rather than exhausting
+// the stack; chains of binary operators on the left do not count (they are
+// printed in a loop), and parsed trees are never nested this deep.
+constexpr int kMaxNesting = 2500;
+thread_local int nesting = 0;
+
+class Nested {
+ public:
+  // A statement weighs more: its frames are larger.
+  explicit Nested(const ast::Node* node, int weight = 1) : weight_(weight) {
+    nesting += weight;
+    if (nesting > kMaxNesting) {
+      nesting -= weight;
+      Fail(node, "nested too deeply");
+    }
+  }
+  ~Nested() { nesting -= weight_; }
+  Nested(const Nested&) = delete;
+  Nested& operator=(const Nested&) = delete;
+
+ private:
+  int weight_;
+};
 
 // The text without trailing white space (Unicode white space, decoded as
 // UTF-8; an invalid byte is no space).
@@ -591,18 +621,20 @@ class Printer {
   Where PosFor(token::Pos p) const;
   int LineFor(token::Pos p) const { return p == token::NoPos ? 0 : PosFor(p).line; }
 
-  // -- the item stream
+  // -- the item stream (not inlined: the recursive printing functions
+  // keep small frames, so that deep trees fit the stack)
   void NotePrevOpen();
-  void Ws(char w);
+  [[gnu::noinline]] void Ws(char w);
   void At(token::Pos p) {
-    if (p != token::NoPos) pos_ = PosFor(p);
+    if (p != token::NoPos) SetPos(p);
   }
+  [[gnu::noinline]] void SetPos(token::Pos p) { pos_ = PosFor(p); }
   void Toggle(unsigned mode) { mode_ ^= mode; }
-  void Tok(Token tok);
-  void Name(const ast::Ident* x);
-  void Literal(std::string_view text, Token kind);
-  void BadText(std::string_view text);
-  void Item(std::string_view data, bool is_lit, bool implied_semi);
+  [[gnu::noinline]] void Tok(Token tok);
+  [[gnu::noinline]] void Name(const ast::Ident* x);
+  [[gnu::noinline]] void Literal(std::string_view text, Token kind);
+  [[gnu::noinline]] void BadText(std::string_view text);
+  [[gnu::noinline]] void Item(std::string_view data, bool is_lit, bool implied_semi);
 
   // -- output
   void WriteIndent();
@@ -637,32 +669,37 @@ class Printer {
   int DistanceFrom(token::Pos start, int start_column) const;
   bool IndentList(const std::vector<ast::Expr*>& list) const;
 
-  // -- nodes
-  void IdentList(const ast::Node* parent, const std::vector<ast::Ident*>& list, bool indent);
+  // -- nodes (not inlined: small frames for deep trees)
+  [[gnu::noinline]] void IdentList(const ast::Node* parent, const std::vector<ast::Ident*>& list, bool indent);
   // `field` names the list in errors.
-  void ExprList(const ast::Node* parent, std::string_view field, token::Pos prev0,
+  [[gnu::noinline]] void ExprList(const ast::Node* parent, std::string_view field, token::Pos prev0,
                 const std::vector<ast::Expr*>& list, int depth, unsigned mode, token::Pos next0, bool incomplete);
-  void Parameters(const ast::FieldList* fields, int mode);
-  void Signature(const ast::FuncType* sig);
-  void FieldList(const ast::Node* parent, const ast::FieldList* fields, bool is_struct, bool incomplete);
-  void Binary(const ast::BinaryExpr* x, int prec1, int depth);
-  void ExprAt(const ast::Expr* x, int prec1, int depth);
+  [[gnu::noinline]] void Parameters(const ast::FieldList* fields, int mode);
+  [[gnu::noinline]] void Signature(const ast::FuncType* sig);
+  [[gnu::noinline]] void FieldList(const ast::Node* parent, const ast::FieldList* fields, bool is_struct, bool incomplete);
+  [[gnu::noinline]] void Binary(const ast::BinaryExpr* x, int prec1, int depth);
+  [[gnu::noinline]] void ExprAt(const ast::Expr* x, int prec1, int depth);
   void ExprDepth(const ast::Expr* x, int depth) { ExprAt(x, token::kLowestPrec, depth); }
   void PlainExpr(const ast::Expr* x) { ExprAt(x, token::kLowestPrec, 1); }
-  bool PossibleSelector(const ast::Expr* x, int prec1, int depth);
-  bool Selector(const ast::SelectorExpr* x, int depth, bool is_method);
-  void StmtList(const std::vector<ast::Stmt*>& list, int nindent, bool next_is_rbrace);
-  void Block(const ast::BlockStmt* b, int nindent);
-  void ControlClause(bool is_for, const ast::Stmt* init, const ast::Expr* expr, const ast::Stmt* post);
-  void Stmt(const ast::Stmt* s, bool next_is_rbrace);
-  void ValueSpec(const ast::ValueSpec* s, bool keep_type);
-  void Spec(const ast::Spec* spec, size_t n, bool do_indent);
-  void GenDecl(const ast::GenDecl* d);
-  void FuncBody(int header_size, char sep, const ast::BlockStmt* b);
-  void FuncDecl(const ast::FuncDecl* d);
-  void Decl(const ast::Decl* d);
-  void DeclList(const std::vector<ast::Decl*>& list);
-  void File(const ast::File* f);
+  [[gnu::noinline]] void BasicLit(const ast::BasicLit* x);
+  [[gnu::noinline]] void FuncLit(const ast::FuncLit* x);
+  [[gnu::noinline]] void SliceExpr(const ast::SliceExpr* x, int depth);
+  [[gnu::noinline]] void CallExpr(const ast::CallExpr* x, int depth);
+  [[gnu::noinline]] void CompositeLit(const ast::CompositeLit* x, int depth);
+  [[gnu::noinline]] bool PossibleSelector(const ast::Expr* x, int prec1, int depth);
+  [[gnu::noinline]] bool Selector(const ast::SelectorExpr* x, int depth, bool is_method);
+  [[gnu::noinline]] void StmtList(const std::vector<ast::Stmt*>& list, int nindent, bool next_is_rbrace);
+  [[gnu::noinline]] void Block(const ast::BlockStmt* b, int nindent);
+  [[gnu::noinline]] void ControlClause(bool is_for, const ast::Stmt* init, const ast::Expr* expr, const ast::Stmt* post);
+  [[gnu::noinline]] void Stmt(const ast::Stmt* s, bool next_is_rbrace);
+  [[gnu::noinline]] void ValueSpec(const ast::ValueSpec* s, bool keep_type);
+  [[gnu::noinline]] void Spec(const ast::Spec* spec, size_t n, bool do_indent);
+  [[gnu::noinline]] void GenDecl(const ast::GenDecl* d);
+  [[gnu::noinline]] void FuncBody(int header_size, char sep, const ast::BlockStmt* b);
+  [[gnu::noinline]] void FuncDecl(const ast::FuncDecl* d);
+  [[gnu::noinline]] void Decl(const ast::Decl* d);
+  [[gnu::noinline]] void DeclList(const std::vector<ast::Decl*>& list);
+  [[gnu::noinline]] void File(const ast::File* f);
 
   const Config config_;
   const token::FileSet* fset_;
@@ -1686,6 +1723,7 @@ void Printer::ExprAt(const ast::Expr* expr, int prec1, int depth) {
   if (expr->kind == Kind::EmptyCall) {
     throw CannotPrint{"cannot print the empty call (a nil *ast.CallExpr)"};
   }
+  const Nested nested(expr);
   At(ast::NodePos(expr));
   switch (expr->kind) {
     case Kind::BadExpr:
@@ -1738,25 +1776,12 @@ void Printer::ExprAt(const ast::Expr* expr, int prec1, int depth) {
       }
       break;
     }
-    case Kind::BasicLit: {
-      const auto* x = static_cast<const ast::BasicLit*>(expr);
-      if (config_.normalize_numbers) {
-        Literal(NormalizedNumber(x), x->Kind);
-      } else {
-        Literal(x->Value, x->Kind);
-      }
+    case Kind::BasicLit:
+      BasicLit(static_cast<const ast::BasicLit*>(expr));
       break;
-    }
-    case Kind::FuncLit: {
-      const auto* x = static_cast<const ast::FuncLit*>(expr);
-      const ast::FuncType* type = Need(x, x->Type, "Type");
-      At(ast::NodePos(type));
-      Tok(token::FUNC);
-      const int start_column = out_pos_.column - 4;  // before "func"
-      Signature(type);
-      FuncBody(DistanceFrom(ast::NodePos(type), start_column), kBlank, x->Body);
+    case Kind::FuncLit:
+      FuncLit(static_cast<const ast::FuncLit*>(expr));
       break;
-    }
     case Kind::ParenExpr: {
       const auto* x = static_cast<const ast::ParenExpr*>(expr);
       const ast::Expr* inner = Need(x, x->X, "X");
@@ -1808,92 +1833,15 @@ void Printer::ExprAt(const ast::Expr* expr, int prec1, int depth) {
       Tok(token::RBRACK);
       break;
     }
-    case Kind::SliceExpr: {
-      const auto* x = static_cast<const ast::SliceExpr*>(expr);
-      ExprAt(Need(x, x->X, "X"), token::kHighestPrec, 1);
-      At(x->Lbrack);
-      Tok(token::LBRACK);
-      std::vector<const ast::Expr*> indices = {x->Low, x->High};
-      if (x->Max != nullptr) indices.push_back(x->Max);
-      // Blanks around the colons when a bound is a binary expression and
-      // there is more than one bound, at the top level only.
-      bool needs_blanks = false;
-      if (depth <= 1) {
-        int count = 0;
-        bool binaries = false;
-        for (const ast::Expr* i : indices) {
-          if (i == nullptr) continue;
-          ++count;
-          if (ast::Is<ast::BinaryExpr>(i)) binaries = true;
-        }
-        needs_blanks = count > 1 && binaries;
-      }
-      for (size_t i = 0; i < indices.size(); ++i) {
-        if (i > 0) {
-          if (indices[i - 1] != nullptr && needs_blanks) Ws(kBlank);
-          Tok(token::COLON);
-          if (indices[i] != nullptr && needs_blanks) Ws(kBlank);
-        }
-        if (indices[i] != nullptr) ExprDepth(indices[i], depth + 1);
-      }
-      At(x->Rbrack);
-      Tok(token::RBRACK);
+    case Kind::SliceExpr:
+      SliceExpr(static_cast<const ast::SliceExpr*>(expr), depth);
       break;
-    }
-    case Kind::CallExpr: {
-      const auto* x = static_cast<const ast::CallExpr*>(expr);
-      const ast::Expr* fun = Need(x, x->Fun, "Fun");
-      if (x->Args.size() > 1) ++depth;
-      bool indented;
-      if (fun->kind == Kind::FuncType) {
-        // A conversion to a function type needs parentheses around it.
-        Tok(token::LPAREN);
-        indented = PossibleSelector(fun, token::kHighestPrec, depth);
-        Tok(token::RPAREN);
-      } else {
-        indented = PossibleSelector(fun, token::kHighestPrec, depth);
-      }
-      At(x->Lparen);
-      Tok(token::LPAREN);
-      if (x->Ellipsis != token::NoPos) {
-        ExprList(x, "Args", x->Lparen, x->Args, depth, 0, x->Ellipsis, false);
-        At(x->Ellipsis);
-        Tok(token::ELLIPSIS);
-        if (x->Rparen != token::NoPos && LineFor(x->Ellipsis) < LineFor(x->Rparen)) {
-          Tok(token::COMMA);
-          Ws(kFormfeed);
-        }
-      } else {
-        ExprList(x, "Args", x->Lparen, x->Args, depth, kCommaTerm, x->Rparen, false);
-      }
-      At(x->Rparen);
-      Tok(token::RPAREN);
-      if (indented) Ws(kUnindent);
+    case Kind::CallExpr:
+      CallExpr(static_cast<const ast::CallExpr*>(expr), depth);
       break;
-    }
-    case Kind::CompositeLit: {
-      const auto* x = static_cast<const ast::CompositeLit*>(expr);
-      // Elements may leave out their type.
-      if (x->Type != nullptr) ExprAt(x->Type, token::kHighestPrec, depth);
-      ++level_;
-      At(x->Lbrace);
-      Tok(token::LBRACE);
-      ExprList(x, "Elts", x->Lbrace, x->Elts, 1, kCommaTerm, x->Rbrace, x->Incomplete);
-      // No line break after a block comment before the closing brace (it
-      // could break code without a trailing comma), and no blank unless the
-      // literal is empty.
-      unsigned mode = kNoExtraLinebreak;
-      if (!x->Elts.empty()) mode |= kNoExtraBlank;
-      // The indent lets a lone comment get its proper indentation.
-      Ws(kIndent);
-      Ws(kUnindent);
-      Toggle(mode);
-      At(x->Rbrace);
-      Tok(token::RBRACE);
-      Toggle(mode);
-      --level_;
+    case Kind::CompositeLit:
+      CompositeLit(static_cast<const ast::CompositeLit*>(expr), depth);
       break;
-    }
     case Kind::Ellipsis: {
       const auto* x = static_cast<const ast::Ellipsis*>(expr);
       Tok(token::ELLIPSIS);
@@ -1955,6 +1903,106 @@ void Printer::ExprAt(const ast::Expr* expr, int prec1, int depth) {
     default:
       Fail(expr, "not an expression");
   }
+}
+
+void Printer::BasicLit(const ast::BasicLit* x) {
+  if (config_.normalize_numbers) {
+    Literal(NormalizedNumber(x), x->Kind);
+  } else {
+    Literal(x->Value, x->Kind);
+  }
+}
+
+void Printer::FuncLit(const ast::FuncLit* x) {
+  const ast::FuncType* type = Need(x, x->Type, "Type");
+  At(ast::NodePos(type));
+  Tok(token::FUNC);
+  const int start_column = out_pos_.column - 4;  // before "func"
+  Signature(type);
+  FuncBody(DistanceFrom(ast::NodePos(type), start_column), kBlank, x->Body);
+}
+
+void Printer::SliceExpr(const ast::SliceExpr* x, int depth) {
+  ExprAt(Need(x, x->X, "X"), token::kHighestPrec, 1);
+  At(x->Lbrack);
+  Tok(token::LBRACK);
+  std::vector<const ast::Expr*> indices = {x->Low, x->High};
+  if (x->Max != nullptr) indices.push_back(x->Max);
+  // Blanks around the colons when a bound is a binary expression and
+  // there is more than one bound, at the top level only.
+  bool needs_blanks = false;
+  if (depth <= 1) {
+    int count = 0;
+    bool binaries = false;
+    for (const ast::Expr* i : indices) {
+      if (i == nullptr) continue;
+      ++count;
+      if (ast::Is<ast::BinaryExpr>(i)) binaries = true;
+    }
+    needs_blanks = count > 1 && binaries;
+  }
+  for (size_t i = 0; i < indices.size(); ++i) {
+    if (i > 0) {
+      if (indices[i - 1] != nullptr && needs_blanks) Ws(kBlank);
+      Tok(token::COLON);
+      if (indices[i] != nullptr && needs_blanks) Ws(kBlank);
+    }
+    if (indices[i] != nullptr) ExprDepth(indices[i], depth + 1);
+  }
+  At(x->Rbrack);
+  Tok(token::RBRACK);
+}
+
+void Printer::CallExpr(const ast::CallExpr* x, int depth) {
+  const ast::Expr* fun = Need(x, x->Fun, "Fun");
+  if (x->Args.size() > 1) ++depth;
+  bool indented;
+  if (fun->kind == Kind::FuncType) {
+    // A conversion to a function type needs parentheses around it.
+    Tok(token::LPAREN);
+    indented = PossibleSelector(fun, token::kHighestPrec, depth);
+    Tok(token::RPAREN);
+  } else {
+    indented = PossibleSelector(fun, token::kHighestPrec, depth);
+  }
+  At(x->Lparen);
+  Tok(token::LPAREN);
+  if (x->Ellipsis != token::NoPos) {
+    ExprList(x, "Args", x->Lparen, x->Args, depth, 0, x->Ellipsis, false);
+    At(x->Ellipsis);
+    Tok(token::ELLIPSIS);
+    if (x->Rparen != token::NoPos && LineFor(x->Ellipsis) < LineFor(x->Rparen)) {
+      Tok(token::COMMA);
+      Ws(kFormfeed);
+    }
+  } else {
+    ExprList(x, "Args", x->Lparen, x->Args, depth, kCommaTerm, x->Rparen, false);
+  }
+  At(x->Rparen);
+  Tok(token::RPAREN);
+  if (indented) Ws(kUnindent);
+}
+
+void Printer::CompositeLit(const ast::CompositeLit* x, int depth) {
+  // Elements may leave out their type.
+  if (x->Type != nullptr) ExprAt(x->Type, token::kHighestPrec, depth);
+  ++level_;
+  At(x->Lbrace);
+  Tok(token::LBRACE);
+  ExprList(x, "Elts", x->Lbrace, x->Elts, 1, kCommaTerm, x->Rbrace, x->Incomplete);
+  // No line break after a block comment before the closing brace (it
+  // could break code without a trailing comma), and no blank unless the
+  // literal is empty.
+  unsigned mode = kNoExtraLinebreak;
+  if (!x->Elts.empty()) mode |= kNoExtraBlank;
+  // The indent lets a lone comment get its proper indentation.
+  Ws(kIndent);
+  Ws(kUnindent);
+  Toggle(mode);
+  At(x->Rbrace);
+  Tok(token::RBRACE);
+  Toggle(mode);
+  --level_;
 }
 
 // ---- Statements --------------------------------------------------------------
@@ -2024,6 +2072,7 @@ void Printer::ControlClause(bool is_for, const ast::Stmt* init, const ast::Expr*
 }
 
 void Printer::Stmt(const ast::Stmt* stmt, bool next_is_rbrace) {
+  const Nested nested(stmt, 2);
   At(ast::NodePos(stmt));
   switch (stmt->kind) {
     case Kind::BadStmt:

@@ -32,7 +32,10 @@
 // A tree that cannot be printed gives an error naming the node kind and the
 // field: a required child that is absent ("cannot print *ast.BinaryExpr: X
 // is missing"), the empty call, or a node of a kind that cannot stand in its
-// place. Go's printer would crash on these.
+// place. Go's printer would crash on these. So does a tree nested deeper
+// than parsed source can be ("nested too deeply"), rather than exhausting
+// the stack; long operator chains on the left, such as a + b + ... + z, are
+// fine at any length.
 #pragma once
 
 #include <string>

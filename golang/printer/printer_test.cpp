@@ -707,6 +707,27 @@ TEST(Printer, UnprintableTreesGiveErrors) {
     EXPECT_EQ(text, "");
   }
   EXPECT_TRUE(Print(Config::Gofmt(), nullptr, ast::EmptyCall()).err);
+
+  // Trees nested beyond any parsed source are refused, not a crash; long
+  // chains on the left print.
+  ast::Expr* right = t.Id("x");
+  ast::Expr* left = t.Id("x");
+  for (int i = 0; i < 100000; ++i) {
+    right = t.Bin(t.Id("a"), token::LAND, right);
+    left = t.Bin(left, token::LAND, t.Id("a"));
+  }
+  EXPECT_EQ(Print(Config::Gofmt(), nullptr, right).err.Text(), "cannot print *ast.BinaryExpr: nested too deeply");
+  auto [text, err] = Print(Config::Gofmt(), nullptr, left);
+  EXPECT_FALSE(err);
+  EXPECT_EQ(text.size(), 1 + 100000 * 5);
+  ast::Expr* nested = t.Id("x");
+  for (int i = 0; i < 1000; ++i) nested = t.Bin(t.Id("a"), token::LAND, t.Paren(nested));
+  EXPECT_FALSE(Print(Config::Fprint(), nullptr, nested).err);
+  std::vector<ast::Stmt*> blocks = {t.Return()};
+  for (int i = 0; i < 1000; ++i) blocks = {t.Block(blocks)};
+  EXPECT_FALSE(Print(Config::Fprint(), nullptr, blocks.front()).err);
+  for (int i = 0; i < 1000; ++i) blocks = {t.Block(blocks)};
+  EXPECT_EQ(Print(Config::Fprint(), nullptr, blocks.front()).err.Text(), "cannot print *ast.BlockStmt: nested too deeply");
 }
 
 TEST(Printer, IncompleteListsSayWhatIsLeftOut) {
