@@ -1461,8 +1461,7 @@ void Printer::Parameters(const ast::FieldList* fields, int mode) {
       const ast::Field* par = Need(fields, fields->List[i], "List[i]");
       const ast::Expr* type = Need(par, par->Type, "Type");
       const int line_begin = LineFor(ast::NodePos(par));
-      // (The end of a type without positions is no line either.)
-      const int line_end = ast::NodePos(type) == token::NoPos ? 0 : LineFor(ast::NodeEnd(type));
+      const int line_end = LineFor(ast::NodeEnd(type));
       const bool needs_linebreak = 0 < prev_line && prev_line < line_begin;
       if (i > 0) {
         if (!needs_linebreak) At(ast::NodePos(par));
