@@ -606,6 +606,15 @@ TEST(Printer, FilesWithAParsedPackageClause) {
   }
 }
 
+TEST(Printer, ParsedPositionsKeepOneLineBodies) {
+  Tree t;
+  token::FileSet fset;
+  auto r = parser::ParseFile(fset, t.arena, "out.go", "package main\nfunc f() { g() }", 0);
+  ASSERT_FALSE(r.err);
+  EXPECT_EQ(Gofmt(r.file, &fset), "package main\n\nfunc f() { g() }\n");
+  EXPECT_EQ(Fprint(r.file, &fset), "package main\n\nfunc f()\t{ g() }\n");
+}
+
 TEST(Printer, ParsedSubtreesWithZeroedPositionsKeepDocsAboveDeclarations) {
   Tree t;
   token::FileSet union_fset;

@@ -225,6 +225,30 @@ INSTANTIATE_TEST_SUITE_P(Variants, PrintCorpusTest, ::testing::Range(0, 4),
                            return name;
                          });
 
+// Printing with the parsed positions and the file's comment list gives the
+// file back when it is gofmt-clean (4,712 of the files; import sorting and
+// doc-comment reformatting, which gofmt does beyond printing, are not
+// reproduced). Reported, and guarded against getting worse.
+TEST_F(PrintCorpusTest, WithPositionsGofmtCleanFilesPrintUnchanged) {
+  std::vector<char> same(oracle_->size());
+  Parallel(oracle_->size(), [&](size_t i) {
+    const std::string& path = (*oracle_)[i].path;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream source;
+    source << in.rdbuf();
+    golang::token::FileSet fset;
+    golang::ast::Arena arena;
+    auto r = golang::parser::ParseFile(fset, arena, path, source.str(), golang::parser::ParseComments);
+    if (r.err) return;
+    auto printed = golang::printer::Print(golang::printer::Config::Gofmt(), &fset, r.file);
+    same[i] = !printed.err && printed.value == source.str();
+  });
+  const size_t identical = static_cast<size_t>(std::count(same.begin(), same.end(), 1));
+  std::printf("with positions: %zu of %zu files print unchanged\n", identical, same.size());
+  RecordProperty("unchanged", static_cast<int>(identical));
+  EXPECT_GE(identical, 4712u);
+}
+
 // The command-line tools agree on a file in every variant.
 TEST(PrintCommandTest, GocheckPrintEqualsGooraclePrint) {
   const std::string file = fs::canonical(GO_SOURCE_ROOT).string() + "/fmt/print.go";
