@@ -9,6 +9,8 @@
 #include "base/text.h"
 #include "base/utf8.h"
 #include "golang/printer/tabwriter.h"
+#include "golang/strconv/strconv.h"
+#include "golang/unicode/unicode.h"
 
 namespace golang::printer {
 
@@ -216,102 +218,23 @@ std::string NormalizedNumber(const ast::BasicLit* lit) {
   return v;
 }
 
-// Go's strconv.Unquote for string literals; false when `lit` is no valid
-// literal.
-bool UnquoteString(std::string_view lit, std::string& out) {
-  out.clear();
-  if (lit.size() < 2) return false;
-  const char quote = lit.front();
-  if (lit.back() != quote) return false;
-  lit = lit.substr(1, lit.size() - 2);
-  if (quote == '`') {
-    if (lit.find('`') != std::string_view::npos) return false;
-    for (char c : lit) {
-      if (c != '\r') out += c;
-    }
-    return true;
-  }
-  if (quote != '"') return false;
-  for (size_t i = 0; i < lit.size();) {
-    const char c = lit[i];
-    if (c == '"' || c == '\n') return false;
-    if (c != '\\') {
-      const base::DecodedRune r = base::DecodeRune(lit.substr(i));
-      out.append(lit.substr(i, static_cast<size_t>(r.size)));
-      i += static_cast<size_t>(r.size);
-      continue;
-    }
-    if (i + 1 >= lit.size()) return false;
-    const char e = lit[i + 1];
-    i += 2;
-    auto hex = [&](int digits, uint32_t& value) {
-      value = 0;
-      if (i + static_cast<size_t>(digits) > lit.size()) return false;
-      for (int k = 0; k < digits; ++k) {
-        const char h = lit[i++];
-        int d;
-        if (h >= '0' && h <= '9') d = h - '0';
-        else if (h >= 'a' && h <= 'f') d = h - 'a' + 10;
-        else if (h >= 'A' && h <= 'F') d = h - 'A' + 10;
-        else return false;
-        value = value * 16 + static_cast<uint32_t>(d);
-      }
-      return true;
-    };
-    uint32_t v = 0;
-    switch (e) {
-      case 'a': out += '\a'; break;
-      case 'b': out += '\b'; break;
-      case 'f': out += '\f'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case 'v': out += '\v'; break;
-      case '\\': out += '\\'; break;
-      case '"': out += '"'; break;
-      case 'x':
-        if (!hex(2, v)) return false;
-        out += static_cast<char>(v);
-        break;
-      case 'u':
-      case 'U':
-        if (!hex(e == 'u' ? 4 : 8, v) || !base::ValidRune(v)) return false;
-        base::AppendRune(out, v);
-        break;
-      default:
-        if (e < '0' || e > '7' || i + 2 > lit.size()) return false;
-        v = static_cast<uint32_t>(e - '0');
-        for (int k = 0; k < 2; ++k) {
-          const char o = lit[i++];
-          if (o < '0' || o > '7') return false;
-          v = v * 8 + static_cast<uint32_t>(o - '0');
-        }
-        if (v > 255) return false;
-        out += static_cast<char>(v);
-    }
-  }
-  return true;
-}
-
 // The import path as a double-quoted literal, when it is a valid path
 // written otherwise (as a raw string, or with escapes); else unchanged.
 std::string SanitizedImportPath(const ast::BasicLit* lit) {
   if (lit->Kind != token::STRING) return lit->Value;
-  std::string path;
-  if (!UnquoteString(lit->Value, path) || path.empty()) return lit->Value;
+  auto [path, err] = strconv::Unquote(lit->Value);
+  if (err || path.empty()) return lit->Value;
+  // Graphic characters other than spaces, and none of these.
   static constexpr std::string_view kIllegal = "!\"#$%&'()*,:;<=>?[\\]^{|}`";
   for (size_t i = 0; i < path.size();) {
     const base::DecodedRune r = base::DecodeRune(std::string_view(path).substr(i));
     i += static_cast<size_t>(r.size);
-    if (r.rune < 0x80) {
-      if (r.rune <= ' ' || r.rune == 0x7f || kIllegal.find(static_cast<char>(r.rune)) != std::string_view::npos) {
-        return lit->Value;
-      }
-    } else if (r.rune == base::kRuneError || r.rune < 0xa0 || base::IsSpace(r.rune)) {
+    if (r.rune == base::kRuneError || !unicode::IsPrint(r.rune) || base::IsSpace(r.rune) ||
+        (r.rune < 0x80 && kIllegal.find(static_cast<char>(r.rune)) != std::string_view::npos)) {
       return lit->Value;
     }
   }
-  return "\"" + path + "\"";
+  return strconv::Quote(path);
 }
 
 // ---- Tree helpers ----------------------------------------------------------

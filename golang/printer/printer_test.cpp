@@ -425,6 +425,21 @@ TEST(Printer, FileLayout) {
             "package main\n\nimport \"math\"\nimport \"unsafe\"\n\nfunc f() {\n}\nfunc g() {\n}\n");
 }
 
+TEST(Printer, ImportPathsAreDoubleQuotedWhenValid) {
+  Tree t;
+  const std::pair<const char*, const char*> cases[] = {
+      {"`fmt`", "import \"fmt\""},
+      {"\"\\x66mt\"", "import \"fmt\""},
+      {"\"a b\"", "import \"a b\""},    // not a valid path: as it is
+      {"`a\\b`", "import `a\\b`"},
+  };
+  for (const auto& [path, want] : cases) {
+    auto* d = t.Import("x");
+    ast::Cast<ast::ImportSpec>(d->Specs.front())->Path->Value = path;
+    EXPECT_EQ(Gofmt(d), want);
+  }
+}
+
 TEST(Printer, TranslatorShapes) {
   Tree t;
   auto* ternary = t.Bin(
