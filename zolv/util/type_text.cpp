@@ -112,8 +112,7 @@ std::optional<UnnamedRecord> ReadUnnamedRecord(std::string_view text, size_t ope
 
   // The file name may hold ")" and ":", so the location ends at the first
   // ":LINE:COLUMN)".
-  for (size_t colon = text.find(':', file_start); colon != std::string_view::npos;
-       colon = text.find(':', colon + 1)) {
+  for (size_t colon = text.find(':', file_start); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
     const size_t line_len = DigitRun(text, colon + 1);
     if (line_len == 0) continue;
     const size_t colon2 = colon + 1 + line_len;

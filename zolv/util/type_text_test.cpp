@@ -12,35 +12,10 @@
 
 #include "base/file.h"
 #include "zolv/util/regex_cache.h"
+#include "zolv/util/scoped_env_for_test.h"
 
 namespace zolv::util {
 namespace {
-
-// Sets or unsets an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // ---- CleanCType --------------------------------------------------------------
 
@@ -78,8 +53,8 @@ TEST(CleanCType, NormalForms) {
 
 TEST(CleanCType, RandomTextsSettleWellWithinThePassGuard) {
   const std::vector<std::string> pieces = {
-      "const", "volatile", "__restrict", "restrict", "_Nullable", "int", "char", "struct s", "*", "**", "(",
-      ")",     "(*)",      "( *)",       "[",        "]",         "3",   ",",    " ",        " ", "  ", "\t", "\n"};
+      "const", "volatile", "__restrict", "restrict", "_Nullable", "int", "char", "struct s", "*",  "**", "(", ")",
+      "(*)",   "( *)",     "[",          "]",        "3",         ",",   " ",    " ",        "  ", "\t", "\n"};
   std::mt19937 rng(20240611);
   std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1);
   std::uniform_int_distribution<int> length(0, 14);

@@ -1,0 +1,268 @@
+#include "zolv/util/builders.h"
+
+#include <string>
+#include <utility>
+
+#include "base/panic.h"
+#include "golang/strconv/strconv.h"
+#include "zolv/util/util.h"
+
+namespace zolv::util {
+namespace ast = golang::ast;
+namespace token = golang::token;
+
+namespace {
+
+// An identifier with exactly this name, none of NewIdent's rules applied.
+ast::Ident* RawIdent(ast::Arena& arena, std::string_view name) {
+  auto* ident = arena.New<ast::Ident>();
+  ident->Name = std::string(name);
+  return ident;
+}
+
+bool IsTypeSeparator(char c) {
+  switch (c) {
+    case ' ':
+    case '&':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The type text with "_" after each token that would clash with a keyword
+// or a package name.
+std::string MarkTypeTokens(std::string_view text) {
+  // cut[i]: a token boundary lies before byte i.
+  std::vector<bool> cut(text.size() + 1, false);
+  cut[0] = cut[text.size()] = true;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (IsTypeSeparator(text[i])) cut[i] = cut[i + 1] = true;
+  }
+  for (std::string_view whole : {std::string_view("func("), std::string_view("interface{}")}) {
+    for (size_t at = text.find(whole); at != std::string_view::npos; at = text.find(whole, at + whole.size())) {
+      for (size_t i = at + 1; i < at + whole.size(); ++i) cut[i] = false;
+    }
+  }
+  std::string out;
+  out.reserve(text.size() + 4);
+  size_t start = 0;
+  for (size_t i = 1; i <= text.size(); ++i) {
+    if (!cut[i]) continue;
+    const std::string_view token = text.substr(start, i - start);
+    out += token;
+    if (IsGoKeyword(token) || IsGoPackage(token)) out += '_';
+    start = i;
+  }
+  return out;
+}
+
+ast::FieldList* EmptyFieldList(ast::Arena& arena) { return arena.New<ast::FieldList>(); }
+
+// A results list of one unnamed field whose type is an identifier holding
+// `type` raw.
+ast::FieldList* RawResult(ast::Arena& arena, std::string_view type) {
+  auto* field = arena.New<ast::Field>();
+  field->Type = RawIdent(arena, type);
+  auto* results = arena.New<ast::FieldList>();
+  results->List.push_back(field);
+  return results;
+}
+
+ast::BlockStmt* Block(ast::Arena& arena, std::vector<ast::Stmt*> list) {
+  auto* block = arena.New<ast::BlockStmt>();
+  block->List = std::move(list);
+  return block;
+}
+
+// A call without arguments of func <type> { body }.
+ast::CallExpr* CallOfLiteral(ast::Arena& arena, ast::FuncType* type, ast::BlockStmt* body) {
+  auto* literal = arena.New<ast::FuncLit>();
+  literal->Type = type;
+  literal->Body = body;
+  auto* call = arena.New<ast::CallExpr>();
+  call->Fun = literal;
+  return call;
+}
+
+// A func type without parameters whose single result is `returnType` raw.
+ast::FuncType* RawResultFuncType(ast::Arena& arena, std::string_view returnType) {
+  auto* type = arena.New<ast::FuncType>();
+  type->Params = EmptyFieldList(arena);
+  type->Results = RawResult(arena, returnType);
+  return type;
+}
+
+ast::CallExpr* RawCall(ast::Arena& arena, std::string_view function, ast::Expr* arg) {
+  auto* call = arena.New<ast::CallExpr>();
+  call->Fun = RawIdent(arena, function);
+  call->Args.push_back(arg);
+  return call;
+}
+
+ast::BasicLit* Literal(ast::Arena& arena, token::Token kind, std::string value) {
+  auto* lit = arena.New<ast::BasicLit>();
+  lit->Kind = kind;
+  lit->Value = std::move(value);
+  return lit;
+}
+
+}  // namespace
+
+ast::Ident* NewIdent(ast::Arena& arena, std::string_view name) {
+  std::string text(name);
+  if (IsGoKeyword(text) || IsGoPackage(text)) text += "_zolv_postfix";
+  if (text.starts_with("const ")) text.erase(0, 6);
+  if (!IsAValidFunctionName(text)) throw base::Panic("invalid identity: '" + text + "'");
+  return RawIdent(arena, text);
+}
+
+ast::Expr* typeToExpr(ast::Arena& arena, std::string_view t) {
+  if (t.empty()) return nullptr;
+  ast::Expr* out = nullptr;
+  if (base::Recover([&] { out = RawIdent(arena, MarkTypeTokens(t)); })) {
+    throw base::Panic("bad type: '" + std::string(t) + "'");
+  }
+  return out;
+}
+
+ast::Expr* NewTypeIdent(ast::Arena& arena, std::string_view t) { return typeToExpr(arena, t); }
+
+ast::CallExpr* NewCallExpr(ast::Arena& arena, std::string_view functionName, std::vector<ast::Expr*>& args) {
+  for (ast::Expr*& arg : args) {
+    if (arg == nullptr) arg = RawIdent(arena, "ZOLV_NOT_TRANSPILED_EXPRESSION");
+  }
+  auto* call = arena.New<ast::CallExpr>();
+  const size_t dot = functionName.find('.');
+  if (dot != std::string_view::npos && dot != 0 && IsGoPackage(functionName.substr(0, dot))) {
+    call->Fun = RawIdent(arena, functionName);
+  } else {
+    call->Fun = typeToExpr(arena, functionName);
+  }
+  call->Args = args;
+  return call;
+}
+
+ast::CallExpr* NewCallExpr(ast::Arena& arena, std::string_view functionName, std::vector<ast::Expr*>&& args) {
+  return NewCallExpr(arena, functionName, args);
+}
+
+ast::FuncType* NewFuncType(ast::Arena& arena, ast::FieldList* params, std::string_view returnType,
+                           bool addDefaultReturn) {
+  auto* type = arena.New<ast::FuncType>();
+  type->Params = params;
+  type->Results = EmptyFieldList(arena);
+  if (!returnType.empty()) {
+    auto* field = arena.New<ast::Field>();
+    if (addDefaultReturn) field->Names.push_back(NewIdent(arena, "zolvDefaultReturn"));
+    field->Type = NewTypeIdent(arena, returnType);
+    type->Results->List.push_back(field);
+  }
+  return type;
+}
+
+ast::CallExpr* NewFuncClosure(ast::Arena& arena, std::string_view returnType, std::vector<ast::Stmt*> stmts) {
+  return CallOfLiteral(arena, NewFuncType(arena, EmptyFieldList(arena), returnType, false),
+                       Block(arena, std::move(stmts)));
+}
+
+ast::CallExpr* NewAnonymousFunction(ast::Arena& arena, const std::vector<ast::Stmt*>& body,
+                                    std::optional<std::vector<ast::Stmt*>> deferBody, ast::Expr* returnValue,
+                                    std::string_view returnType) {
+  std::vector<ast::Stmt*> list = body;
+  if (deferBody) {
+    auto* deferred_type = arena.New<ast::FuncType>();
+    deferred_type->Params = EmptyFieldList(arena);
+    auto* defer = arena.New<ast::DeferStmt>();
+    defer->Defer = 1;
+    defer->Call = CallOfLiteral(arena, deferred_type, Block(arena, std::move(*deferBody)));
+    defer->Call->Lparen = 1;
+    list.push_back(defer);
+  }
+  auto* ret = arena.New<ast::ReturnStmt>();
+  ret->Results.push_back(returnValue);
+  list.push_back(ret);
+  return CallOfLiteral(arena, RawResultFuncType(arena, returnType), Block(arena, std::move(list)));
+}
+
+ast::Expr* ConvertToUnsigned(ast::Arena& arena, ast::Expr* expr, std::string_view returnType) {
+  // uint32(x) is unwrapped: the temporary must see the signed value of x.
+  if (const ast::CallExpr* call = ast::As<ast::CallExpr>(expr); call != nullptr && !call->Args.empty()) {
+    if (const ast::Ident* fun = ast::As<ast::Ident>(call->Fun);
+        fun != nullptr && (fun->Name == "uint" || fun->Name == "uint32" || fun->Name == "uint64")) {
+      expr = call->Args.front();
+    }
+  }
+
+  auto* spec = arena.New<ast::ValueSpec>();
+  spec->Names.push_back(RawIdent(arena, "zolv_temp_name"));
+  spec->Type = RawIdent(arena, "int64");
+  auto* decl = arena.New<ast::GenDecl>();
+  decl->Tok = token::VAR;
+  decl->Specs.push_back(spec);
+  auto* declare = arena.New<ast::DeclStmt>();
+  declare->Decl = decl;
+
+  // int64(expr): a typed operand such as ^x of an int32 must be converted,
+  // not assigned, to the temporary.
+  auto* assign = arena.New<ast::AssignStmt>();
+  assign->Lhs.push_back(RawIdent(arena, "zolv_temp_name"));
+  assign->Tok = token::ASSIGN;
+  assign->Rhs.push_back(RawCall(arena, "int64", expr));
+
+  auto* ret = arena.New<ast::ReturnStmt>();
+  ret->Results.push_back(RawCall(arena, returnType, RawIdent(arena, "zolv_temp_name")));
+
+  return CallOfLiteral(arena, RawResultFuncType(arena, returnType), Block(arena, {declare, assign, ret}));
+}
+
+ast::Expr* NewBinaryExpr(ast::Arena& arena, ast::Expr* left, token::Token op, ast::Expr* right,
+                         std::string_view /*returnType*/, bool /*stmt*/) {
+  PanicIfNil(left, "left is nil");
+  PanicIfNil(right, "right is nil");
+  auto* binary = arena.New<ast::BinaryExpr>();
+  binary->X = left;
+  binary->Op = op;
+  binary->Y = right;
+  return binary;
+}
+
+ast::Expr* NewUnaryExpr(ast::Arena& arena, ast::Expr* expr, token::Token op) {
+  // The printer cannot print a unary expression without operand.
+  if (expr == nullptr) expr = RawIdent(arena, "ZOLV_RECOVER_EXPR_NIL");
+  auto* unary = arena.New<ast::UnaryExpr>();
+  unary->Op = op;
+  unary->X = expr;
+  return unary;
+}
+
+ast::ExprStmt* NewExprStmt(ast::Arena& arena, ast::Expr* expr) {
+  PanicIfNil(expr, "expr is nil");
+  auto* stmt = arena.New<ast::ExprStmt>();
+  stmt->X = expr;
+  return stmt;
+}
+
+ast::BasicLit* NewIntLit(ast::Arena& arena, int64_t value) { return Literal(arena, token::INT, std::to_string(value)); }
+
+ast::BasicLit* NewFloatLit(ast::Arena& arena, double value) {
+  return Literal(arena, token::FLOAT, golang::strconv::FormatFloat(value));
+}
+
+ast::BasicLit* NewStringLit(ast::Arena& arena, std::string_view value) {
+  return Literal(arena, token::STRING, std::string(value));
+}
+
+ast::Ident* NewNil(ast::Arena& arena) { return NewIdent(arena, "nil"); }
+
+}  // namespace zolv::util

@@ -1,0 +1,103 @@
+// Builders of the Go syntax the translator emits most. They settle, for the
+// whole output, how a C name becomes a Go identifier, how a Go type text
+// becomes an expression, and the shape of the immediately called function
+// literals that carry C's side effects.
+//
+// Every builder takes the run's arena first and makes fresh nodes on each
+// call; callers share and change them in place and never free them. Absent
+// nodes are null. Positions stay NoPos, except the two that
+// NewAnonymousFunction sets. An identifier may hold any text (a type text, a
+// qualified name, "-1"): the printer writes names unchanged, which is how
+// type texts reach the output.
+//
+// Misuse is reported by base::Panic with a fixed text: "invalid identity:
+// '%s'", "bad type: '%v'", "left is nil", "right is nil", "expr is nil".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "golang/ast/ast.h"
+#include "golang/token/token.h"
+
+namespace zolv::util {
+
+// An identifier for a C name. A name that is a Go keyword, "init", "_" or
+// one of the package names os, fmt, math, ioutil, unsafe, testing gets
+// "_zolv_postfix"; then a leading "const " is dropped (so "const if" gives
+// "if"). A name that does not then begin with an ASCII letter or "_" panics
+// "invalid identity: '%s'".
+golang::ast::Ident* NewIdent(golang::ast::Arena& arena, std::string_view name);
+
+// A Go type text as one identifier, with every token that is a Go keyword,
+// "init", "_" or one of the six package names given one "_":
+// "map[string]int" gives "map_[string]int", "*os.File" "*os_.File",
+// "struct{}" "struct_{}", "chan int" "chan_ int", "_" "__". Tokens are
+// separated by the bytes  &()*+-.[]{} and blank; every "func(" and every
+// "interface{}" is one token and stays. Null for "". A panic inside becomes
+// "bad type: '%v'" with the text.
+golang::ast::Expr* typeToExpr(golang::ast::Arena& arena, std::string_view t);
+// The same, for a type position.
+golang::ast::Expr* NewTypeIdent(golang::ast::Arena& arena, std::string_view t);
+
+// A call of `functionName` with `args`. Absent entries of `args` are
+// replaced, in the caller's vector too, by the identifier
+// ZOLV_NOT_TRANSPILED_EXPRESSION. A name qualified by one of the six package
+// names ("os.Exit", "unsafe.Pointer") is called as it is; any other name
+// goes through typeToExpr ("noarch.Printf", a conversion such as "[]byte").
+golang::ast::CallExpr* NewCallExpr(golang::ast::Arena& arena, std::string_view functionName,
+                                   std::vector<golang::ast::Expr*>& args);
+golang::ast::CallExpr* NewCallExpr(golang::ast::Arena& arena, std::string_view functionName,
+                                   std::vector<golang::ast::Expr*>&& args);
+
+// A function type with `params` (which may be null) and a results list that
+// is always present: empty for an empty `returnType`, otherwise one field of
+// type NewTypeIdent(returnType), named zolvDefaultReturn with the flag.
+golang::ast::FuncType* NewFuncType(golang::ast::Arena& arena, golang::ast::FieldList* params,
+                                   std::string_view returnType, bool addDefaultReturn);
+
+// func() T { stmts... }(): the type from NewFuncType with an empty, present
+// parameter list.
+golang::ast::CallExpr* NewFuncClosure(golang::ast::Arena& arena, std::string_view returnType,
+                                      std::vector<golang::ast::Stmt*> stmts);
+
+// func() T { body...; defer func() { deferBody... }(); return returnValue }()
+// The defer is there whenever `deferBody` is given, even empty; its keyword
+// and its call's "(" are at position 1. T is an identifier holding
+// `returnType` raw. `body` is copied, never changed.
+golang::ast::CallExpr* NewAnonymousFunction(golang::ast::Arena& arena, const std::vector<golang::ast::Stmt*>& body,
+                                            std::optional<std::vector<golang::ast::Stmt*>> deferBody,
+                                            golang::ast::Expr* returnValue, std::string_view returnType);
+
+// A value converted to an unsigned Go type through a signed 64-bit
+// temporary, so negative values wrap as in C:
+//   func() T { var zolv_temp_name int64; zolv_temp_name = int64(expr); return T(zolv_temp_name) }()
+// A call of uint, uint32 or uint64 with arguments is first replaced by its
+// first argument. T is an identifier holding `returnType` raw.
+golang::ast::Expr* ConvertToUnsigned(golang::ast::Arena& arena, golang::ast::Expr* expr, std::string_view returnType);
+
+// left op right; `op` may be an assignment token ("=", "+="), since C
+// assignments are expressions. Panics "left is nil", then "right is nil".
+// `returnType` and `stmt` do not change the result.
+golang::ast::Expr* NewBinaryExpr(golang::ast::Arena& arena, golang::ast::Expr* left, golang::token::Token op,
+                                 golang::ast::Expr* right, std::string_view returnType, bool stmt);
+
+// op expr; an absent operand becomes the identifier ZOLV_RECOVER_EXPR_NIL.
+golang::ast::Expr* NewUnaryExpr(golang::ast::Arena& arena, golang::ast::Expr* expr, golang::token::Token op);
+
+// An expression statement; panics "expr is nil" for an absent expression.
+golang::ast::ExprStmt* NewExprStmt(golang::ast::Arena& arena, golang::ast::Expr* expr);
+
+// Literals: the decimal integer; the float as Go's FormatFloat(v, 'g', -1,
+// 64) writes it ("1e-05", "1.234567e+06", and "+Inf", "-Inf", "NaN", which
+// are no Go source); a string literal already in quoted form.
+golang::ast::BasicLit* NewIntLit(golang::ast::Arena& arena, int64_t value);
+golang::ast::BasicLit* NewFloatLit(golang::ast::Arena& arena, double value);
+golang::ast::BasicLit* NewStringLit(golang::ast::Arena& arena, std::string_view value);
+
+// The identifier nil.
+golang::ast::Ident* NewNil(golang::ast::Arena& arena);
+
+}  // namespace zolv::util
