@@ -1,5 +1,6 @@
 // NewStruct over records that clang 14 dumped (testdata/records.c) and over
-// records built by hand.
+// records built by hand. Addresses in the expected texts are those of the
+// committed dump; regenerating it changes them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -112,12 +113,16 @@ TEST_F(RealRecords, ChildrenThatAreNoFieldsFail) {
   EXPECT_EQ(unused, nullptr);
   EXPECT_EQ(unusedErr.Text(),
             "cannot create new structure : *ast.RecordDecl. Error : cannot decode: "
-            "&ast.UnusedAttr{Addr:0x0, Pos:ast.Position{File:\"records.c\", Line:36, LineEnd:0, Column:23, "
-            "ColumnEnd:0, StringValue:\"\"}, ChildNodes:[]ast.Node(nil)}");
+            "&ast.UnusedAttr{Addr:0x25cbe510, Pos:ast.Position{File:\"records.c\", Line:36, LineEnd:0, "
+            "Column:23, ColumnEnd:0, StringValue:\"\"}, IsUnused:true, ChildNodes:[]ast.Node{}}");
 
   auto [asserted, assertedErr] = NewStruct(p_, record("Asserted"));
   EXPECT_EQ(asserted, nullptr);
-  EXPECT_EQ(assertedErr.Text(), "");
+  EXPECT_EQ(assertedErr.Text(),
+            "cannot create new structure : *ast.RecordDecl. Error : cannot decode: "
+            "&ast.StaticAssertDecl{Addr:0x25cbe800, Pos:ast.Position{File:\"records.c\", Line:42, LineEnd:42, "
+            "Column:3, ColumnEnd:41, StringValue:\"\"}, Position2:\"col:3\", "
+            "ChildNodes:[]ast.Node{(*ast.ImplicitCastExpr)(#1), (*ast.StringLiteral)(#2)}}");
 
   // A failure inside a nested record is wrapped once per level; the nested
   // records built before it stay registered.
@@ -167,7 +172,9 @@ TEST(BuiltRecords, KindsAndRefusedChildren) {
     } else {
       EXPECT_EQ(s, nullptr);
       EXPECT_TRUE(err);
-      if (!c.err.empty()) EXPECT_EQ(err.Text(), c.err);
+      if (!c.err.empty()) {
+        EXPECT_EQ(err.Text(), c.err);
+      }
       EXPECT_FALSE(p.Structs.contains("R"));
     }
   }
