@@ -5,7 +5,7 @@
 
 #include "golang/fmt/fmt.h"
 #include "zolv/program/program.h"
-#include "zolv/program/settings.h"
+#include "zolv/version/settings.h"
 
 namespace zolv::program {
 
@@ -39,7 +39,7 @@ std::string PathSimplification(std::string_view message) {
   const char* gopath = std::getenv("GOPATH");
   if (gopath == nullptr || *gopath == '\0') return std::string(message);
   const std::string simplified = replaceAll(message, gopath, "GOPATH");
-  return replaceAll(simplified, "GOPATH/src/" + std::string(kModulePath), "ZOLV");
+  return replaceAll(simplified, "GOPATH/src/" + std::string(version::kModulePath), "ZOLV");
 }
 
 std::string MessageComment(std::string_view message) {

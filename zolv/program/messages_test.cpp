@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "zolv/program/program.h"
-#include "zolv/program/settings.h"
+#include "zolv/version/settings.h"
 
 namespace zolv::program {
 namespace {
@@ -50,7 +50,7 @@ TEST(Warnings, GenerateWarningMessage) {
   function.Name = "main";
   function.Type = "int (int, char **)";
 
-  const std::string module(kModulePath);
+  const std::string module(version::kModulePath);
   zolv::ast::CallExpr inModule;
   inModule.Pos.File = "/home/u/go/src/" + module + "/x/a.c";
   inModule.Pos.Line = 7;
@@ -83,7 +83,7 @@ TEST(Warnings, GenerateWarningMessage) {
 TEST(Warnings, PathSimplificationReplacesEveryOccurrence) {
   GopathGuard guard("/g");
   EXPECT_EQ(PathSimplification("/g/a /g/b /gx"), "GOPATH/a GOPATH/b GOPATHx");
-  EXPECT_EQ(PathSimplification("/g/src/" + std::string(kModulePath) + "/a and /g/src/other"),
+  EXPECT_EQ(PathSimplification("/g/src/" + std::string(version::kModulePath) + "/a and /g/src/other"),
             "ZOLV/a and GOPATH/src/other");
 }
 

@@ -6,7 +6,7 @@
 #include "golang/ast/ast.h"
 #include "golang/printer/printer.h"
 #include "zolv/program/program.h"
-#include "zolv/program/settings.h"
+#include "zolv/version/settings.h"
 #include "zolv/util/regex_cache.h"
 
 namespace zolv::program {
@@ -209,7 +209,7 @@ std::string rewriteIncrements(std::string_view text) {
 base::Result<std::string> Program::String() {
   std::string buf;
   buf += "//\n//\tPackage - transpiled by zolv\n//\n//\tIf you have found any issues, please raise an issue at:\n//\t";
-  buf += kProjectAddress;
+  buf += version::kProjectAddress;
   buf += "\n//\n\n";
 
   simpleDefer visitor(Arena());

@@ -6,7 +6,7 @@
 #include "golang/ast/ast.h"
 #include "golang/parser/parser.h"
 #include "zolv/program/program.h"
-#include "zolv/program/settings.h"
+#include "zolv/version/settings.h"
 
 namespace zolv::program {
 namespace {
@@ -17,7 +17,7 @@ namespace token = golang::token;
 std::string header() {
   return "//\n//\tPackage - transpiled by zolv\n//\n//\tIf you have found any issues, please raise an issue "
          "at:\n//\t" +
-         std::string(kProjectAddress) + "\n//\n\n";
+         std::string(version::kProjectAddress) + "\n//\n\n";
 }
 
 // Parses `source` into the Program's arena as its File, without positions,

@@ -7,13 +7,13 @@
 
 #include "base/panic.h"
 #include "golang/fmt/fmt.h"
-#include "zolv/program/settings.h"
+#include "zolv/version/settings.h"
 
 namespace zolv::program {
 namespace {
 
 TEST(Imports, ImportTypeAndAddImport) {
-  const std::string noarch = std::string(kModulePath) + "/noarch";
+  const std::string noarch = std::string(version::kModulePath) + "/noarch";
   struct Case {
     std::string call;  // "add:PATH" or "type:NAME"
     std::string result;
