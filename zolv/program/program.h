@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -143,6 +144,53 @@ class Program {
   // The panics of GetBaseTypeOfTypedef pass through; a typedef chain that
   // comes back to a name already followed panics like a self-loop.
   bool IsUnion(std::string_view type) const;
+
+  // --- The function table (function_table.cpp) ------------------------------
+  //
+  // Every C function the translation knows: the library rows of the headers
+  // the input includes, every snippet, and the input's own functions. The
+  // table is loaded on first need, after PreprocessorFile is set, since the
+  // include list decides which headers count.
+
+  // Loads the table once per Program; later calls do nothing. The first call
+  // drops any record stored before it. The rows of every header that
+  // IncludeHeaderIsExists finds are stored in table order, stdlib.h last, a
+  // later row replacing an earlier one of the same name; then every snippet,
+  // replacing rows of its name. "noarch." targets get the support-package
+  // path in front. A row or snippet signature that ParseFunction rejects
+  // panics with its error.
+  void loadFunctionDefinitions();
+
+  // A copy of the record of `name` (after loading); nothing when there is
+  // none.
+  std::optional<DefinitionFunction> GetFunctionDefinition(std::string_view name);
+
+  // Loads the table, trims the record's ReturnType and stores it under its
+  // Name, replacing any record of that name.
+  void AddFunctionDefinition(DefinitionFunction definition);
+
+  // Set IsCalled or HaveBody of the stored record of `name`. They do not
+  // load the table; an unknown name changes nothing.
+  void SetCalled(std::string_view name);
+  void SetHaveBody(std::string_view name);
+
+  // The table header whose row declares `name` with the C function type
+  // `cType` as clang prints it ("double (double)"), blanks ignored; "" when
+  // none does. All rows count, whatever the input includes. A matching row
+  // whose head has no blank fails with "cannot found space ` ` in HEAD".
+  base::Result<std::string> GetIncludeFileNameByFunctionSignature(std::string_view name,
+                                                                  std::string_view cType) const;
+
+  // Copies, sorted by name, of the called records with an IncludeFile that
+  // need a binding to C: those without a body, and those with one that are
+  // neither snippets nor declared in a user source.
+  std::vector<DefinitionFunction> GetOutsideCalledFunctions() const;
+
+  // The Go text of the called snippets (cstd.cpp): every called snippet and,
+  // transitively, the snippets it depends on (which get IsCalled set), in
+  // snippet-list order, their blocks concatenated; "" when none is called.
+  // Imports each emitted snippet's packages, in that order.
+  std::string GetCstdFunction();
 
   // --- Messages (messages.cpp) ------------------------------------------------
 
