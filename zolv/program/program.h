@@ -295,6 +295,8 @@ class Program {
 
  private:
   friend Program NewProgram();
+  // Tests reach the function table directly.
+  friend struct FunctionTablePeer;
   Program();
 
   // Registers the predefined C library records in Structs.

@@ -1,0 +1,4 @@
+#include <stdio.h>
+#include <stdlib.h>
+
+int main(void) { return abs(printf("x\n")) == 0; }

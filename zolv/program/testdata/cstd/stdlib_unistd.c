@@ -1,0 +1,4 @@
+#include <stdlib.h>
+#include <unistd.h>
+
+int main(void) { exit(0); }

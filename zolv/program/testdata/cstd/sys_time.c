@@ -1,0 +1,6 @@
+#include <sys/time.h>
+
+int main(void) {
+  struct timeval tv;
+  return gettimeofday(&tv, 0);
+}
