@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libre2-dev libgtest-dev libbenchmark-dev
   zlib1g-dev libgif-dev libwebp-dev librlottie-dev libpng-dev
-  libgoogle-perftools-dev
+  libgoogle-perftools-dev google-perftools
   clang
   golang-go golang-1.19-src golang-1.19-doc
 )

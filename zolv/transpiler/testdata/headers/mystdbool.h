@@ -1,0 +1,2 @@
+/* A user header whose name ends like the standard one. */
+typedef int flag;

@@ -1,0 +1,2 @@
+#include <stdarg.h>
+int sum(int n, ...);

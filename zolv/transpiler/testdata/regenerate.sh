@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Regenerates the checked-in clang 14 dumps of the tests, each beside its C
+# file (name.c, name.c.dump). clang runs on relative names from this folder,
+# so no machine's paths end up in the dumps.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+for source in *.c; do
+  clang -O0 -Xclang -ast-dump -fsyntax-only -fno-color-diagnostics "$source" > "$source.dump"
+done
