@@ -5,52 +5,20 @@
 #include <optional>
 #include <sstream>
 
+#include "zolv/usage_texts_for_test.h"
 #include "zolv/version/version.h"
 
 namespace zolv {
 namespace {
 
-const std::string kGeneralUsage =
-    "Usage: zolv [<command>] [<flags>] file1.c ...\n\n"
-    "Commands:\n"
-    "  transpile\ttranspile an input C source file or files to Go\n"
-    "  ast\t\tprint AST before translated Go code\n"
-    "  debug\t\tadd debug information in C source\n"
-    "  version\tprint version of zolv\n"
-    "  unused\tshow and action for unused functions\n\n";
-
-const std::string kAstList =
-    "  -clang-flag value\n"
-    "    \tPass arguments to clang. You may provide multiple -clang-flag items.\n"
-    "  -cpp\n"
-    "    \ttranspile CPP code\n"
-    "  -h\tprint help information\n";
-const std::string kDebugList =
-    "  -V\tprint progress as comments\n" + kAstList +
-    "  -p string\n"
-    "    \tprefix of output C filename with addition debug information (default \"debug.\")\n";
-const std::string kUnusedList = "  -h\tprint help information\n";
-const std::string kTranspileList =
-    "  -V\tprint progress as comments\n"
-    "  -clang-flag value\n"
-    "    \tPass arguments to clang. You may provide multiple -clang-flag items.\n"
-    "  -cpp\n"
-    "    \ttranspile CPP code\n"
-    "  -cpuprofile string\n"
-    "    \twrite cpu profile to this file\n"
-    "  -h\tprint help information\n"
-    "  -o string\n"
-    "    \toutput Go generated code to the specified file\n"
-    "  -p string\n"
-    "    \tset the name of the generated package (default \"main\")\n"
-    "  -s\ttranspile with structs(types, unions...) from all source headers\n";
-
-const std::string kAstUsage = "Usage: zolv ast [-cpp] [-clang-flag values] file.c\n" + kAstList;
-const std::string kDebugUsage = "Usage: zolv debug [-cpp] [-clang-flag values] file.c\n" + kDebugList;
-const std::string kTranspileUsage =
-    "Usage: zolv transpile [-V] [-o file.go] [-cpp] [-p package] [-clang-flag values] [-cpuprofile cpu.out] "
-    "file1.c ...\n" +
-    kTranspileList;
+using expected::kAstList;
+using expected::kDebugList;
+using expected::kTranspileList;
+using expected::kUnusedList;
+const std::string kGeneralUsage = expected::GeneralUsage("zolv");
+const std::string kAstUsage = expected::AstUsage("zolv");
+const std::string kDebugUsage = expected::DebugUsage("zolv");
+const std::string kTranspileUsage = expected::TranspileUsage("zolv");
 
 struct Outcome {
   int code = -1;

@@ -1,1 +1,485 @@
-// placeholder
+// The built zolv, run by argument vector as a user runs it:
+//
+//   env -i -C <work> PATH=<tools> TMPDIR=<tmp> [VAR=...] zolv args...
+//
+// <work> and <tmp> are fresh folders, <tools> holds symbolic links to the
+// real clang, clang++ and gofmt (or leaves some out, or puts the stub
+// testdata/e2e/stub-clang in place of clang). Every run must leave <tmp>
+// empty.
+//
+// The exact outputs are golden files in testdata/e2e/golden; a run with
+// ZOLV_UPDATE_GOLDEN=1 in the test's environment rewrites them from what
+// zolv writes now.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/file.h"
+#include "base/process.h"
+#include "base/tempdir.h"
+#include "zolv/usage_texts_for_test.h"
+#include "zolv/version/settings.h"
+
+namespace zolv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kZolv = ZOLV_BINARY;
+const std::string kTestdata = ZOLV_E2E_TESTDATA;
+
+std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+std::string realPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+}
+
+// The text of a golden file, with the settings' address in place of
+// @ZOLV_PROJECT_ADDRESS@; with ZOLV_UPDATE_GOLDEN set, `actual` first
+// becomes the file's content.
+std::string golden(const std::string& name, const std::string& actual) {
+  const std::string path = kTestdata + "/golden/" + name;
+  const std::string placeholder = "@ZOLV_PROJECT_ADDRESS@";
+  if (std::getenv("ZOLV_UPDATE_GOLDEN") != nullptr) {
+    EXPECT_FALSE(base::WriteFile(path, replaceAll(actual, version::kProjectAddress, placeholder), 0644));
+  }
+  auto [text, err] = base::ReadFile(path);
+  EXPECT_FALSE(err) << err.Text();
+  return replaceAll(text, placeholder, version::kProjectAddress);
+}
+
+std::vector<std::string> folderEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+unsigned modeOf(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0;
+}
+
+class E2E : public ::testing::Test {
+ protected:
+  enum class Tools { All, NoGofmt, NoClang, Stub };
+
+  void SetUp() override {
+    ::umask(022);
+    work = makeDir("zolv-e2e-work");
+    tmp = makeDir("zolv-e2e-tmp");
+    toolsDir = makeDir("zolv-e2e-tools");
+    workPath = realPath(work.Path());
+    stubLog = toolsDir.Path() + "/stub.log";
+  }
+
+  void TearDown() override {
+    if (!tmp.Path().empty()) {
+      EXPECT_TRUE(folderEntries(tmp.Path()).empty()) << "files left in $TMPDIR";
+    }
+  }
+
+  base::TempDir makeDir(std::string_view prefix) {
+    auto [dir, err] = base::TempDir::Make(prefix);
+    EXPECT_FALSE(err) << err.Text();
+    return std::move(dir);
+  }
+
+  // A PATH folder of symbolic links for the variant.
+  std::string tools(Tools variant) {
+    const std::string dir = toolsDir.Path() + "/bin-" + std::to_string(static_cast<int>(variant));
+    if (fs::exists(dir)) return dir;
+    fs::create_directory(dir);
+    const std::string stub = kTestdata + "/stub-clang";
+    if (variant != Tools::NoClang) {
+      fs::create_symlink(variant == Tools::Stub ? stub : ZOLV_CLANG, dir + "/clang");
+      fs::create_symlink(variant == Tools::Stub ? stub : ZOLV_CLANGXX, dir + "/clang++");
+    }
+    if (variant != Tools::NoGofmt) fs::create_symlink(ZOLV_GOFMT, dir + "/gofmt");
+    return dir;
+  }
+
+  // Copies a fixture into the work folder under `as`.
+  void fixture(const std::string& name, const std::string& as = "a.c") {
+    fs::create_directories(fs::path(work.Path() + "/" + as).parent_path());
+    fs::copy_file(kTestdata + "/" + name, work.Path() + "/" + as, fs::copy_options::overwrite_existing);
+  }
+
+  base::ProcessResult zolv(const std::vector<std::string>& args, base::StderrMode mode = base::StderrMode::Capture,
+                           Tools variant = Tools::All, const std::vector<std::string>& vars = {}) {
+    std::vector<std::string> argv = {"/usr/bin/env", "-i", "-C", work.Path(), "PATH=" + tools(variant),
+                                     "TMPDIR=" + tmp.Path()};
+    if (variant == Tools::Stub) {
+      argv.push_back("STUB_LOG=" + stubLog);
+      argv.push_back("STUB_REAL_DIR=" + fs::path(ZOLV_CLANG).parent_path().string());
+    }
+    argv.insert(argv.end(), vars.begin(), vars.end());
+    argv.push_back(kZolv);
+    argv.insert(argv.end(), args.begin(), args.end());
+    base::ProcessResult result = base::Run(argv, mode);
+    EXPECT_TRUE(folderEntries(tmp.Path()).empty()) << "files left in $TMPDIR after zolv";
+    return result;
+  }
+
+  std::string workFile(const std::string& name) { return work.Path() + "/" + name; }
+  std::string read(const std::string& name) { return base::ReadFile(workFile(name)).value; }
+  bool exists(const std::string& name) { return fs::exists(workFile(name)); }
+
+  // The argument vectors the stub logged, with the temporary folders
+  // written <tmp>/zolv-unionXXXXXX and <tmp>/zolvXXXXXX.
+  std::vector<std::vector<std::string>> stubRuns() {
+    std::vector<std::vector<std::string>> runs;
+    std::string log = base::ReadFile(stubLog).value;
+    log = replaceAll(log, tmp.Path(), "<tmp>");
+    std::vector<std::string> run;
+    size_t start = 0;
+    for (size_t i = 0; i < log.size(); ++i) {
+      if (log[i] == '\0') {
+        std::string arg = log.substr(start, i - start);
+        for (std::string_view prefix : {"<tmp>/zolv-union", "<tmp>/zolv"}) {
+          if (arg.starts_with(prefix) && arg.size() >= prefix.size() + 6) {
+            arg.replace(prefix.size(), 6, "XXXXXX");
+            break;
+          }
+        }
+        run.push_back(arg);
+        start = i + 1;
+      } else if (log[i] == '\n' && start == i) {
+        runs.push_back(run);
+        run.clear();
+        start = i + 1;
+      }
+    }
+    return runs;
+  }
+
+  base::TempDir work, tmp, toolsDir;
+  std::string workPath, stubLog;
+};
+
+TEST_F(E2E, Version) {
+  base::ProcessResult r = zolv({"version"});
+  EXPECT_FALSE(r.err) << r.err.Text();
+  EXPECT_EQ(r.stdout_text, "");
+  if (version::kGitSHA.empty()) {
+    EXPECT_EQ(r.stderr_text, "development\n");
+  } else {
+    EXPECT_TRUE(r.stderr_text.starts_with("Build time: ")) << r.stderr_text;
+  }
+}
+
+TEST_F(E2E, UsageAndExitCodes) {
+  const std::string& z = kZolv;
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string merged;  // standard output and standard error in one pipe
+  };
+  const Case cases[] = {
+      {{}, 1, expected::GeneralUsage(z)},
+      {{"-h"}, 0, expected::GeneralUsage(z)},
+      {{"-x"}, 2, "flag provided but not defined: -x\n" + expected::GeneralUsage(z)},
+      {{"frob", "a.c"}, 6, expected::GeneralUsage(z)},
+      {{"ast"}, 3, expected::AstUsage(z)},
+      {{"ast", "-x", "a.c"},
+       2,
+       "flag provided but not defined: -x\nUsage of ast:\n" + expected::kAstList +
+           "ast command cannot parse: flag provided but not defined: -x"},
+      {{"transpile", "-h", "a.c"}, 5, expected::TranspileUsage(z)},
+      {{"transpile", "-x", "a.c"},
+       4,
+       "flag provided but not defined: -x\nUsage of transpile:\n" + expected::kTranspileList +
+           "transpile command cannot parse: flag provided but not defined: -x"},
+      {{"debug"}, 30, expected::DebugUsage(z)},
+      {{"debug", "-x", "a.c"},
+       12,
+       "flag provided but not defined: -x\nUsage of debug:\n" + expected::kDebugList +
+           "debug command cannot parse: flag provided but not defined: -x"},
+      {{"unused", "-x"},
+       12,
+       "flag provided but not defined: -x\nUsage of unused:\n" + expected::kUnusedList +
+           "unused command cannot parse: flag provided but not defined: -x"},
+      {{"unused"}, 32, expected::kUnusedList},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.args.empty() ? "(none)" : c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : "");
+    base::ProcessResult r = zolv(c.args, base::StderrMode::Merge, Tools::Stub);
+    EXPECT_EQ(r.exit_code, c.code) << name;
+    EXPECT_EQ(r.stdout_text, c.merged) << name;
+  }
+  EXPECT_FALSE(fs::exists(stubLog));  // nothing was started
+}
+
+TEST_F(E2E, TranspileMain) {
+  fixture("main.c");
+  base::ProcessResult r = zolv({"transpile", "a.c"});
+  EXPECT_EQ(r.exit_code, 0) << r.err.Text();
+  EXPECT_EQ(r.stdout_text, "");
+  EXPECT_EQ(r.stderr_text, "");
+  const std::string text = read("a.go");
+  EXPECT_EQ(text, golden("main.go.golden", text));
+  EXPECT_EQ(modeOf(workFile("a.go")), 0644u);
+
+  base::ProcessResult listed = base::Run({ZOLV_GOFMT, "-l", workFile("a.go")});
+  EXPECT_FALSE(listed.err) << listed.stderr_text;
+  EXPECT_EQ(listed.stdout_text, "");
+  base::ProcessResult parsed = base::Run({ZOLV_GOCHECK, "parse", workFile("a.go")});
+  EXPECT_EQ(parsed.stdout_text, "ok\n");
+
+  base::ProcessResult verbose = zolv({"transpile", "-V", "a.c"});
+  EXPECT_EQ(verbose.exit_code, 0);
+  EXPECT_EQ(verbose.stdout_text,
+            "Reading clang AST tree...\n"
+            "Start tanspiling ...\n"
+            "Running clang preprocessor...\n"
+            "Writing preprocessor ...\n"
+            "Running clang for AST tree...\n"
+            "Converting to nodes...\n"
+            "Building tree...\n"
+            "Modify nodes for avoid Go keywords...\n"
+            "Transpiling tree...\n"
+            "Writing the output Go code...\n");
+  EXPECT_EQ(verbose.stderr_text, "");
+  EXPECT_EQ(read("a.go"), text);
+}
+
+TEST_F(E2E, AstErrorBoolAndVaListRuntime) {
+  fixture("asterror.c");
+  base::ProcessResult r = zolv({"transpile", "a.c"});
+  EXPECT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
+  EXPECT_EQ(r.stdout_text, "");
+  EXPECT_TRUE(r.stderr_text.starts_with("AST error #0:\n/* AST Error :\nunknown node type: `SectionAttr 0x"))
+      << r.stderr_text;
+  EXPECT_TRUE(r.stderr_text.ends_with("section \"va_list\"`\n*/\n")) << r.stderr_text;
+
+  const std::string text = read("a.go");
+  // The same block as on standard error, without the number line.
+  EXPECT_NE(text.find(r.stderr_text.substr(std::strlen("AST error #0:\n"))), std::string::npos) << text;
+  EXPECT_NE(text.find("\ntype _Bool int32\n"), std::string::npos) << text;
+  for (const char* declaration : {"type va_list struct", "func create_va_list(", "func va_start(", "func va_end(",
+                                  "func va_arg("}) {
+    EXPECT_NE(text.find(declaration), std::string::npos) << declaration;
+  }
+  EXPECT_EQ(text.find("A comment of the user's own"), std::string::npos);
+
+  // go vet over the file, with the toolchain's caches in the work folder.
+  base::ProcessResult vet =
+      base::Run({"/usr/bin/env", "-C", work.Path(), "GOCACHE=" + work.Path() + "/gocache",
+                 "GOPATH=" + work.Path() + "/gopath", "GOPROXY=off", "GO111MODULE=off", ZOLV_GO, "vet", "a.go"},
+                base::StderrMode::Merge);
+  EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;
+
+  // The error is reported while the tree is built, before the keyword pass.
+  base::ProcessResult merged = zolv({"transpile", "-V", "a.c"}, base::StderrMode::Merge);
+  const std::string& out = merged.stdout_text;
+  const size_t building = out.find("Building tree...\n");
+  const size_t error = out.find("AST error #0:\n");
+  const size_t keywords = out.find("Modify nodes for avoid Go keywords...\n");
+  ASSERT_NE(building, std::string::npos) << out;
+  ASSERT_NE(error, std::string::npos) << out;
+  ASSERT_NE(keywords, std::string::npos) << out;
+  EXPECT_LT(building, error);
+  EXPECT_LT(error, keywords);
+}
+
+TEST_F(E2E, PackageNames) {
+  fixture("main.c");
+  EXPECT_EQ(zolv({"transpile", "-p", "mypkg", "a.c"}).exit_code, 0);
+  EXPECT_NE(read("a.go").find("\npackage mypkg\n"), std::string::npos);
+
+  EXPECT_EQ(zolv({"transpile", "-p", "main; var x int", "a.c"}).exit_code, 0);
+  EXPECT_NE(read("a.go").find("\nvar x int\n"), std::string::npos) << read("a.go");
+
+  fs::remove(workFile("a.go"));
+  base::ProcessResult r = zolv({"transpile", "-p", "func", "a.c"});
+  EXPECT_EQ(r.exit_code, 7);
+  EXPECT_EQ(r.stdout_text,
+            "Error: error in function Start: cannot transpile AST : 1:9: expected 'IDENT', found 'func'\n");
+  EXPECT_FALSE(exists("a.go"));
+
+  r = zolv({"transpile", "-p", "func", "-o", "out.go", "a.c"});
+  EXPECT_EQ(r.exit_code, 7);
+  EXPECT_EQ(r.stdout_text,
+            "Error: error in function Start: cannot transpile AST : out.go:1:9: expected 'IDENT', found 'func'\n");
+  EXPECT_FALSE(exists("out.go"));
+}
+
+TEST_F(E2E, OutputPaths) {
+  fixture("main.c", "sub.dir/prog.c");
+  EXPECT_EQ(zolv({"transpile", "sub.dir/prog.c"}).exit_code, 0);
+  EXPECT_TRUE(exists("prog.go"));
+  EXPECT_FALSE(exists("sub.dir/prog.go"));
+
+  fs::create_directory(workFile("gen"));
+  EXPECT_EQ(zolv({"transpile", "-o", "gen/x.go", "sub.dir/prog.c"}).exit_code, 0);
+  EXPECT_TRUE(exists("gen/x.go"));
+}
+
+TEST_F(E2E, WithoutGofmtTheFileStaysUnformatted) {
+  fixture("main.c");
+  base::ProcessResult r = zolv({"transpile", "a.c"}, base::StderrMode::Capture, Tools::NoGofmt);
+  EXPECT_EQ(r.exit_code, 0);
+  const std::string text = read("a.go");
+  EXPECT_EQ(text, golden("main-unformatted.go.golden", text));
+}
+
+TEST_F(E2E, CompileErrorShowsClangsDiagnostics) {
+  fixture("undeclared.c");
+  base::ProcessResult r = zolv({"transpile", "a.c"});
+  EXPECT_EQ(r.exit_code, 7);
+  EXPECT_TRUE(r.stdout_text.starts_with("Error: error in function Start: clang failed: exit status 1:\n\n"))
+      << r.stdout_text;
+  EXPECT_NE(r.stdout_text.find(workPath + "/a.c:1:25: error: use of undeclared identifier 'x'"), std::string::npos)
+      << r.stdout_text;
+  EXPECT_NE(r.stdout_text.find("1 error generated."), std::string::npos);
+  EXPECT_FALSE(exists("a.out"));
+  EXPECT_FALSE(exists("a.go"));
+}
+
+TEST_F(E2E, ClangRunsThroughTheStub) {
+  fixture("main.c");
+  base::ProcessResult r = zolv({"transpile", "-clang-flag", "-DX=1 -DY=2", "a.c"}, base::StderrMode::Capture,
+                               Tools::Stub, {"STUB_DUMP=exit"});
+  EXPECT_EQ(r.exit_code, 7);
+  EXPECT_EQ(r.stdout_text, "Error: error in function Start: clang failed: exit status 3:\n\n\n");
+  const std::string a = workPath + "/a.c";
+  const std::vector<std::vector<std::string>> want = {
+      {"clang", "-O0", "-E", "-C", "-DX=1", "-DY=2", "-D_GNU_SOURCE", "<tmp>/zolv-unionXXXXXX/unionFileName.c"},
+      {"clang", "-O0", "-MM", "-c", a, "-DX=1", "-DY=2"},
+      {"clang", "-O0", "-M", "-c", a, "-DX=1", "-DY=2"},
+      {"clang", "-O0", "-MM", "-H", "-c", a, "-DX=1", "-DY=2"},
+      {"clang", "-O0", "-Xclang", "-ast-dump", "-fsyntax-only", "-fno-color-diagnostics", "<tmp>/zolvXXXXXX/pp.c"},
+      {"clang", "-O0", "-fsyntax-only", "<tmp>/zolvXXXXXX/pp.c"},
+  };
+  EXPECT_EQ(stubRuns(), want);
+  EXPECT_FALSE(exists("a.out"));
+
+  r = zolv({"transpile", "a.c"}, base::StderrMode::Capture, Tools::Stub, {"STUB_DUMP=kill"});
+  EXPECT_EQ(r.exit_code, 7);
+  EXPECT_EQ(r.stdout_text, "Error: error in function Start: clang failed: signal: killed:\n\n\n");
+  EXPECT_FALSE(exists("a.out"));
+
+  fs::remove(stubLog);
+  r = zolv({"transpile", "-cpp", "a.c"}, base::StderrMode::Capture, Tools::Stub, {"STUB_DUMP=exit"});
+  EXPECT_EQ(r.exit_code, 7);
+  EXPECT_TRUE(r.stdout_text.starts_with("Error: error in function Start: clang++ failed: exit status 3:\n\n"))
+      << r.stdout_text;
+  const std::vector<std::vector<std::string>> runs = stubRuns();
+  ASSERT_EQ(runs.size(), 6u);
+  for (const std::vector<std::string>& run : runs) {
+    ASSERT_GE(run.size(), 2u);
+    EXPECT_EQ(run[0], "clang++");
+    EXPECT_EQ(run[1], "-std=c++98");
+  }
+  EXPECT_FALSE(exists("a.out"));
+}
+
+TEST_F(E2E, MissingInputs) {
+  fixture("main.c");
+  base::ProcessResult r = zolv({"transpile", "a.c", "missing.c"}, base::StderrMode::Capture, Tools::Stub);
+  EXPECT_EQ(r.exit_code, 7);
+  EXPECT_EQ(r.stdout_text, "Error: error in function Start: input file `missing.c` is not found\n");
+  r = zolv({"transpile", "a.c", "-o", "x"}, base::StderrMode::Capture, Tools::Stub);
+  EXPECT_EQ(r.exit_code, 7);
+  EXPECT_EQ(r.stdout_text, "Error: error in function Start: input file `-o` is not found\n");
+  EXPECT_FALSE(fs::exists(stubLog));  // clang never ran
+}
+
+TEST_F(E2E, ClangNotOnPath) {
+  fixture("main.c");
+  base::ProcessResult r = zolv({"transpile", "a.c"}, base::StderrMode::Capture, Tools::NoClang);
+  EXPECT_EQ(r.exit_code, 7);
+  EXPECT_EQ(r.stdout_text,
+            "Error: error in function Start: preprocess error : preprocess for file: [a.c]\n"
+            "failed: exec: \"clang\": executable file not found in $PATH\nStdErr = \n");
+}
+
+TEST_F(E2E, AstPrintsTheDump) {
+  fixture("main.c");
+  base::ProcessResult r = zolv({"ast", "a.c"});
+  EXPECT_EQ(r.exit_code, 0) << r.stdout_text;
+  const std::string& dump = r.stdout_text;
+  EXPECT_TRUE(dump.starts_with("TranslationUnitDecl 0x")) << dump.substr(0, 200);
+  EXPECT_NE(dump.find("FunctionDecl 0x"), std::string::npos);
+  EXPECT_NE(dump.find("<" + workPath + "/a.c:1:1, col:28> col:5 main 'int (void)'"), std::string::npos) << dump;
+  EXPECT_TRUE(dump.ends_with("\n\n\n"));  // the last dump line, then two empty lines
+  EXPECT_FALSE(dump.ends_with("\n\n\n\n"));
+  EXPECT_EQ(r.stderr_text, "");
+
+  ASSERT_FALSE(base::WriteFile(workFile("dump.txt"), dump, 0644));
+  base::ProcessResult checked = base::Run({ZOLV_ASTCHECK, "-tree", workFile("dump.txt")});
+  EXPECT_EQ(checked.exit_code, 0) << checked.stdout_text << checked.stderr_text;
+
+  fixture("define.c", "d.c");
+  r = zolv({"ast", "-clang-flag", "-DX=42", "d.c"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.stdout_text.find("IntegerLiteral 0x"), std::string::npos);
+  EXPECT_NE(r.stdout_text.find("'int' 42\n"), std::string::npos) << r.stdout_text;
+
+  fixture("class.cpp", "c.cpp");
+  r = zolv({"ast", "-cpp", "c.cpp"});
+  EXPECT_EQ(r.exit_code, 0) << r.stdout_text;
+  EXPECT_NE(r.stdout_text.find("CXXRecordDecl 0x"), std::string::npos);
+}
+
+TEST_F(E2E, CommandsNotBuiltYet) {
+  fixture("main.c");
+  base::ProcessResult r = zolv({"debug", "a.c"});
+  EXPECT_EQ(r.exit_code, 7);
+  EXPECT_EQ(r.stdout_text, "Error: error in function Start: program state `2` is not implemented\n");
+  EXPECT_FALSE(exists("debug.a.c"));
+
+  r = zolv({"unused", "x.go"});
+  EXPECT_EQ(r.exit_code, 7);
+  EXPECT_EQ(r.stdout_text, "Error: the unused command is not built yet\n");
+}
+
+TEST_F(E2E, CpuProfile) {
+  fixture("main.c");
+  base::ProcessResult r = zolv({"transpile", "-cpuprofile", "p.out", "a.c"});
+  EXPECT_EQ(r.exit_code, 0) << r.stdout_text;
+  EXPECT_EQ(r.stderr_text.find("PROFILE:"), std::string::npos) << r.stderr_text;
+  EXPECT_EQ(r.stderr_text, "");
+  EXPECT_TRUE(exists("a.go"));
+  EXPECT_EQ(modeOf(workFile("p.out")), 0644u);
+
+  const std::string profile = read("p.out");
+  ASSERT_GE(profile.size(), 5 * sizeof(uint64_t));
+  uint64_t words[5];
+  std::memcpy(words, profile.data(), sizeof words);
+  const uint64_t header[5] = {0, 3, 0, 10000, 0};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(words[i], header[i]) << "word " << i;
+
+  base::ProcessResult pprof =
+      base::Run({"/usr/bin/env", "-u", "CPUPROFILE", "-u", "CPUPROFILE_FREQUENCY", ZOLV_PPROF, "--text", kZolv,
+                 workFile("p.out")});
+  EXPECT_EQ(pprof.exit_code, 0) << pprof.stderr_text;
+}
+
+TEST_F(E2E, CpuProfileFileThatCannotBeCreated) {
+  fixture("main.c");
+  base::ProcessResult r =
+      zolv({"transpile", "-cpuprofile", "nodir/p.out", "a.c"}, base::StderrMode::Capture, Tools::Stub);
+  EXPECT_EQ(r.exit_code, 8);
+  EXPECT_EQ(r.stdout_text, "");
+  EXPECT_EQ(r.stderr_text, "creating cpu profile: open nodir/p.out: no such file or directory\n");
+  EXPECT_FALSE(fs::exists(stubLog));
+  EXPECT_FALSE(exists("a.go"));
+}
+
+}  // namespace
+}  // namespace zolv
