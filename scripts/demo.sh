@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main job on a fresh Debian 12 machine: set-up, the optimised build, then
-# the bundled example sticker converted into every output format. Prints the
-# path of each file it wrote.
+# the bundled example sticker converted into every output format and the
+# bundled C example translated to Go. Prints the path of each file it wrote.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -16,3 +16,6 @@ for format in apng gif png webp; do
   build/release/vantrel/vantrel "$out/example.tgs" "$format"
   echo "wrote $out/example.$format"
 done
+
+build/release/zolv/zolv transpile -o "$out/example.go" zolv/examples/example.c
+echo "wrote $out/example.go"

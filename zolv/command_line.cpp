@@ -32,8 +32,8 @@ namespace {
 
 constexpr std::string_view kClangFlagUsage = "Pass arguments to clang. You may provide multiple -clang-flag items.";
 
-// The four command flag sets with their variables, registered in the order
-// of the listing's source (the listing itself is sorted by name).
+// The four command flag sets with their variables. The listings sort the
+// flags by name, whatever the order of registration.
 struct CommandFlags {
   explicit CommandFlags(Console& console)
       : transpile("transpile", flag::ErrorHandling::ContinueOnError),

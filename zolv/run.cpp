@@ -101,7 +101,7 @@ AstLines generateAstLines(ProgramArgs& args, Console& console) {
     diagnosticArgv.insert(diagnosticArgv.end(), compiler.compilerFlag.begin(), compiler.compilerFlag.end());
     diagnosticArgv.insert(diagnosticArgv.end(), {"-fsyntax-only", ppFile});
     base::ProcessResult diagnostics = base::Run(diagnosticArgv, base::StderrMode::Merge);
-    ast.err = base::Error(compiler.compiler + " failed: " + dump.err.Text() + ":\n\n" + diagnostics.stdout_text);
+    ast.err = Errorf("%s failed: %v:\n\n%s", compiler.compiler, dump.err, diagnostics.stdout_text);
     return ast;
   }
 
