@@ -242,17 +242,7 @@ TEST_F(E2E, TranspileMain) {
 
   base::ProcessResult verbose = zolv({"transpile", "-V", "a.c"});
   EXPECT_EQ(verbose.exit_code, 0);
-  EXPECT_EQ(verbose.stdout_text,
-            "Reading clang AST tree...\n"
-            "Start tanspiling ...\n"
-            "Running clang preprocessor...\n"
-            "Writing preprocessor ...\n"
-            "Running clang for AST tree...\n"
-            "Converting to nodes...\n"
-            "Building tree...\n"
-            "Modify nodes for avoid Go keywords...\n"
-            "Transpiling tree...\n"
-            "Writing the output Go code...\n");
+  EXPECT_EQ(verbose.stdout_text, golden("main-progress.txt.golden", verbose.stdout_text));
   EXPECT_EQ(verbose.stderr_text, "");
   EXPECT_EQ(read("a.go"), text);
 }

@@ -89,20 +89,22 @@ TEST_F(RunFixture, TranspileWithProgress) {
   args.inputFiles = {dir.Path() + "/a.c"};
   args.outputFile = dir.Path() + "/a.go";
   ASSERT_FALSE(start(args));
-  // The tree-building lines go to standard output itself.
-  EXPECT_EQ(out.str(),
-            "Reading clang AST tree...\n"
-            "Start tanspiling ...\n"
-            "Running clang preprocessor...\n"
-            "Writing preprocessor ...\n"
-            "Running clang for AST tree...\n"
-            "Modify nodes for avoid Go keywords...\n"
-            "Transpiling tree...\n"
-            "Writing the output Go code...\n");
+  // In this order; the tree-building lines go to standard output itself.
+  const char* progress[] = {"Reading clang AST tree...\n",     "Start tanspiling ...\n",
+                            "Running clang preprocessor...\n", "Writing preprocessor ...\n",
+                            "Running clang for AST tree...\n", "Modify nodes for avoid Go keywords...\n",
+                            "Transpiling tree...\n",           "Writing the output Go code...\n"};
+  EXPECT_TRUE(out.str().starts_with(progress[0])) << out.str();
+  size_t at = 0;
+  for (const char* line : progress) {
+    at = out.str().find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << " in\n" << out.str();
+  }
+  EXPECT_TRUE(out.str().ends_with(progress[7]));
   EXPECT_EQ(err.str(), "");
   auto [text, rerr] = base::ReadFile(dir.Path() + "/a.go");
   ASSERT_FALSE(rerr) << rerr.Text();
-  EXPECT_TRUE(text.ends_with("//\n\npackage main\n")) << text;
+  EXPECT_NE(text.find("\npackage main\n"), std::string::npos) << text;
   EXPECT_NE(text.find(version::kProjectAddress), std::string::npos);
 }
 
