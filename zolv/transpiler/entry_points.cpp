@@ -18,8 +18,4 @@ Binding generateBinding(program::Program&, const std::vector<std::string>&) { re
 // Not built yet: nothing records pointer arithmetic, so it is never asked for.
 std::string pointerArithFunction(std::string_view) { return ""; }
 
-// Not built yet: the C library snippet table is not part of Program yet, so
-// no snippet is ever called. Once it is, this is p.GetCstdFunction().
-std::string calledCstdSnippets(program::Program&) { return ""; }
-
 }  // namespace zolv::transpiler

@@ -37,8 +37,4 @@ Binding generateBinding(program::Program& p, const std::vector<std::string>& cla
 // The pointer-arithmetic support function of one Go slice type.
 std::string pointerArithFunction(std::string_view goSliceType);
 
-// The Go source of the C library snippets that the translation called,
-// recording their imports in `p`.
-std::string calledCstdSnippets(program::Program& p);
-
 }  // namespace zolv::transpiler

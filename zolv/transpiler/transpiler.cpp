@@ -142,7 +142,7 @@ base::Result<std::string> TranspileAST(std::string_view fileName, std::string_vi
   if (p.IncludeHeaderIsExists("stdbool.h")) p.File->Decls.push_back(boolTypeDecl(p.Arena()));
 
   // Before the imports are built: the snippets record imports of their own.
-  const std::string snippets = calledCstdSnippets(p);
+  const std::string snippets = p.GetCstdFunction();
   GetUnsafeConvertDecls(p);
   const Binding binding = generateBinding(p, clangFlags);
 
