@@ -13,6 +13,7 @@
 #include "base/process.h"
 #include "base/tempdir.h"
 #include "golang/parser/parser.h"
+#include "golang/printer/printer.h"
 #include "zolv/util/scoped_env_for_test.h"
 
 namespace zolv::util {
@@ -389,6 +390,12 @@ TEST(ConvertToUnsigned, BuiltConversionsAreGoThatVetAcceptsAndWrapsAsC) {
   ast::Expr* minus_one = ConvertToUnsigned(arena, NewUnaryExpr(arena, NewIntLit(arena, 1), token::SUB), "uint32");
   EXPECT_EQ(Dump(complement), Dump(ReturnedBy(parsed.file, "complement")));
   EXPECT_EQ(Dump(minus_one), Dump(ReturnedBy(parsed.file, "minusOne")));
+  // As the output file prints them, without positions.
+  const auto printed = golang::printer::Print(golang::printer::Config::Gofmt(), nullptr, complement);
+  ASSERT_FALSE(printed.err) << printed.err.Text();
+  EXPECT_EQ(printed.value,
+            "func() uint32 {\n\tvar zolv_temp_name int64\n\tzolv_temp_name = int64(^x)\n"
+            "\treturn uint32(zolv_temp_name)\n}()");
 
   auto [go, look_err] = base::LookPath("go");
   if (look_err) GTEST_SKIP() << "no Go toolchain: " << look_err.Text();
