@@ -1,0 +1,109 @@
+// The conversions under Debian's Go toolchain: every conversion of the
+// shared table that gives an expression without a warning, from a type that
+// resolves, is written as
+//
+//   var x <Go type of from>
+//   var r <Go type of to> = <the printed conversion>
+//
+// and the file must pass `go vet` against the stand-in support package of
+// tests/gosupport. A conversion that prints well but does not compile fails
+// here. The build runs in a temporary module whose path is the configured
+// module path, so the support package's import path resolves without a
+// network. Fails (never skips) when go is missing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/file.h"
+#include "base/process.h"
+#include "base/tempdir.h"
+#include "zolv/program/library_tables.h"
+#include "zolv/types/cast.h"
+#include "zolv/types/cast_cases.h"
+#include "zolv/types/resolve.h"
+#include "zolv/types/test_support.h"
+#include "zolv/version/settings.h"
+
+#ifndef ZOLV_SOURCE_DIR
+#error "ZOLV_SOURCE_DIR must name the repository root"
+#endif
+
+namespace zolv::types {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes `text` to `path`, creating its folder; false on failure.
+bool writeFile(const fs::path& path, std::string_view text) {
+  fs::create_directories(path.parent_path());
+  return !base::WriteFile(path.string(), text);
+}
+
+// Runs go in `dir` with caches inside it and no network; standard error is
+// merged into the output.
+base::ProcessResult runGo(const std::string& dir, const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = {"env",          "-C",        dir, "GOCACHE=" + dir + "/.cache/go-build",
+                                   "GOPATH=" + dir + "/.cache/gopath", "GOPROXY=off", "GOFLAGS=-mod=mod",
+                                   "GO111MODULE=on", "GOWORK=off", "GOENV=off", "go"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return base::Run(argv, base::StderrMode::Merge);
+}
+
+TEST(CastCompiles, EveryWarningFreeConversion) {
+  std::string functions;
+  std::set<std::string> imports;
+  int count = 0;
+  for (const testing::CastCase& c : testing::CastCases()) {
+    program::Program p = program::NewProgram();
+    testing::Register(p);
+    auto [from, fromErr] = ResolveType(p, c.from);
+    auto [to, toErr] = ResolveType(p, c.to);
+    if (fromErr || c.warns) continue;
+    ASSERT_FALSE(toErr) << c.to << ": " << toErr.Text();
+    auto* x = p.Arena().New<golang::ast::Ident>();
+    x->Name = "x";
+    auto [result, err] = CastExpr(p, x, c.from, c.to);
+    ASSERT_FALSE(err) << err.Text();
+    ASSERT_TRUE(p.Messages().empty()) << c.from << " -> " << c.to;
+    const std::string printed = testing::Print(result);
+    functions += "\n// " + c.from + " -> " + c.to + "\nfunc conversion" + std::to_string(count++) + "() {\n\tvar x " +
+                 from + "\n\tvar r " + to + " = " + printed + "\n\t_, _ = x, r\n}\n";
+    imports.insert(p.Imports().begin(), p.Imports().end());
+  }
+  ASSERT_GT(count, 30);
+
+  std::string source = "package main\n\n";
+  for (const std::string& path : imports) source += "import " + path + "\n";
+  // The names the translation declares for the C types of the cases: the
+  // typedefs and the enum, and the va_list runtime. "null" is the C
+  // library table's own pseudo-type; any type serves.
+  source +=
+      "\ntype myint = int32\ntype mybool = int32\ntype color = int32\ntype null = struct{}\n"
+      "type va_list struct {\n\tposition int\n\tSlice    []interface{}\n}\n";
+  source += functions + "\nfunc main() {}\n";
+
+  auto [dir, dirErr] = base::TempDir::Make("zolv-types-go");
+  ASSERT_FALSE(dirErr) << dirErr.Text();
+  const fs::path root(dir.Path());
+  const std::string module(version::kModulePath);
+  ASSERT_TRUE(writeFile(root / "go.mod", "module " + module + "\n\ngo 1.19\n"));
+  const std::string support = program::SupportPackagePath();
+  ASSERT_TRUE(support.starts_with(module + "/")) << support;
+  const fs::path standIn = fs::path(ZOLV_SOURCE_DIR) / "tests/gosupport/noarch";
+  for (const fs::directory_entry& entry : fs::directory_iterator(standIn)) {
+    if (entry.path().extension() != ".go") continue;
+    auto [text, err] = base::ReadFile(entry.path().string());
+    ASSERT_FALSE(err) << err.Text();
+    ASSERT_TRUE(writeFile(root / support.substr(module.size() + 1) / entry.path().filename(), text));
+  }
+  ASSERT_TRUE(writeFile(root / "conversions/main.go", source));
+
+  const base::ProcessResult vet = runGo(dir.Path(), {"vet", "./conversions"});
+  EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text << "\n" << source;
+}
+
+}  // namespace
+}  // namespace zolv::types

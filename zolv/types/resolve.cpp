@@ -1,0 +1,158 @@
+#include "zolv/types/resolve.h"
+
+#include "base/text.h"
+#include "golang/fmt/fmt.h"
+#include "zolv/program/library_tables.h"
+#include "zolv/types/internal.h"
+#include "zolv/util/type_text.h"
+#include "zolv/util/util.h"
+
+namespace zolv::types {
+
+using golang::fmt::Errorf;
+using internal::contains;
+using internal::replaceAll;
+
+namespace {
+
+// The rest of s after one leading "struct ", then "union ", then "class ".
+std::string_view withoutRecordKeyword(std::string_view s) {
+  for (std::string_view keyword : {"struct ", "union ", "class "}) {
+    if (s.starts_with(keyword)) s.remove_prefix(keyword.size());
+  }
+  return s;
+}
+
+// Whether `name` has a typedef whose base text is a function type.
+bool isTypedefOfFunction(const program::Program& p, std::string_view name) {
+  auto it = p.TypedefType.find(std::string(name));
+  return it != p.TypedefType.end() && util::IsFunction(it->second);
+}
+
+// The rules of ResolveType, before the result is trimmed and the error
+// wrapped.
+base::Result<std::string> resolve(program::Program& p, std::string_view cType) {
+  if (contains(cType, ":")) return {"interface{}", base::Error("probably an incorrect type translation 0")};
+
+  std::string s = util::CleanCType(cType);
+  if (s.empty()) return {"interface{}", base::Error("probably an incorrect type translation 1")};
+
+  if (contains(s, "__locale_data")) {
+    s = replaceAll(s, "struct __locale_data", "int");
+    s = replaceAll(s, "__locale_data", "int");
+  }
+  if (contains(s, "__locale_struct")) return {"int", {}};
+  s = replaceAll(s, "__sFILEX", "int");
+
+  if (contains(s, "va_list")) return {"* va_list", {}};
+
+  const auto& definitions = program::DefinitionType();
+  if (auto it = definitions.find(s); it != definitions.end()) return {p.ImportType(it->second), {}};
+
+  // A pointer to a function typedef, "fn_t *", is the typedef itself: the
+  // Go type of fn_t is already a func type, which can be nil.
+  if (s.size() > 2) {
+    const std::string_view shorter = std::string_view(s).substr(0, s.size() - 2);
+    if (isTypedefOfFunction(p, shorter)) return {std::string(shorter), {}};
+  }
+
+  if (p.TypedefType.contains(s)) return {s, {}};
+
+  if (util::IsFunction(s)) return resolveFunction(p, s);
+
+  if (s.ends_with(']')) {
+    const size_t open = s.rfind('[');
+    if (open == std::string::npos) return {"", Errorf("cannot found [ in type : %v", s)};
+    auto [element, err] = ResolveType(p, base::TrimSpace(std::string_view(s).substr(0, open)));
+    if (err) return {"", Errorf("cannot []: %v", err)};
+    return {"[]" + element, {}};
+  }
+
+  if (contains(s, "(*)")) return ResolveType(p, replaceAll(s, "(*)", "*"));
+
+  if (p.EnumTypedefName.contains(s)) return ResolveType(p, "int");
+
+  if (p.IsTypeAlreadyDefined(s)) return {p.ImportType(withoutRecordKeyword(s)), {}};
+
+  if (s.ends_with('*')) {
+    auto [target, err] = ResolveType(p, base::TrimSpace(std::string_view(s).substr(0, s.size() - 1)));
+    std::string result = (contains(target, "noarch.File") ? "*" : "[]") + target;
+    if (err) return {std::move(result), Errorf("cannot resolve star `*` for %v : %v", s, err)};
+    return {std::move(result), {}};
+  }
+
+  if (s.starts_with("struct ") || s.starts_with("class ") || s.starts_with("union ") || p.GetStruct(s) != nullptr) {
+    if (std::shared_ptr<program::Struct> twin = p.GetStruct("zolv_" + s)) return {p.ImportType(twin->Name), {}};
+    return {p.ImportType(withoutRecordKeyword(s)), {}};
+  }
+
+  if (s.starts_with("enum ")) return {s.substr(5), {}};
+
+  if (contains(s, "anonymous union")) return {"interface{}", base::Error("probably an incorrect type translation 3")};
+
+  return {s, Errorf("I couldn't find an appropriate Go type for the C type '%s'.", s)};
+}
+
+}  // namespace
+
+base::Result<std::string> ResolveType(program::Program& p, std::string_view cType) {
+  auto [result, err] = resolve(p, cType);
+  result = std::string(base::TrimSpace(result));
+  if (err) err = Errorf("cannot resolve type '%s' : %v", cType, err);
+  return {std::move(result), std::move(err)};
+}
+
+base::Result<std::string> resolveFunction(program::Program& p, std::string_view cType) {
+  SeparatedFunction parts = SeparateFunction(p, cType);
+  if (parts.err) return {"", Errorf("resolveFunction error for `%s` : %v", cType, parts.err)};
+  std::string result = replaceAll(parts.prefix, "*", "[]");
+  result += "func(" + internal::join(parts.args, " , ") + ")(" + internal::join(parts.results, " , ") + ")";
+  return {std::move(result), {}};
+}
+
+SeparatedFunction SeparateFunction(program::Program& p, std::string_view cType) {
+  SeparatedFunction out;
+  auto fail = [&](const base::Error& err) {
+    out.err = Errorf("cannot separate function '%s' : %v", cType, err);
+    return out;
+  };
+
+  util::ParsedFunction parsed = util::ParseFunction(cType);
+  if (parsed.err) return fail(parsed.err);
+  out.prefix = parsed.prefix;
+
+  for (const std::string& argument : parsed.f) {
+    if (argument.empty()) continue;
+    auto [goType, err] = ResolveType(p, argument);
+    if (err) return fail(Errorf("error in field %s. err = %v", goType, err));
+    out.args.push_back(std::move(goType));
+  }
+  for (const std::string& result : parsed.r) {
+    auto [goType, err] = ResolveType(p, result);
+    if (err) return fail(Errorf("error in return field %s. err = %v", goType, err));
+    out.results.push_back(std::move(goType));
+  }
+
+  out.prefix = util::CleanCType(out.prefix);
+  return out;
+}
+
+std::string GetBaseType(std::string_view s) {
+  std::string text = util::CleanCType(base::TrimSpace(s));
+  if (text.empty()) return text;
+  if (text.ends_with(']')) {
+    if (const size_t open = text.rfind('['); open != std::string::npos) {
+      return GetBaseType(std::string_view(text).substr(0, open));
+    }
+  } else if (text.ends_with('*')) {
+    return GetBaseType(std::string_view(text).substr(0, text.size() - 1));
+  }
+  if (contains(text, "(*)")) return GetBaseType(base::TrimSpace(replaceAll(text, "(*)", "*")));
+  return text;
+}
+
+bool IsTypedefFunction(program::Program& p, std::string_view s) {
+  return isTypedefOfFunction(p, s) || isTypedefOfFunction(p, GetBaseType(s));
+}
+
+}  // namespace zolv::types
