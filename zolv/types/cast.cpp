@@ -29,8 +29,8 @@ namespace {
 
 // The Go number types between which a plain conversion is enough.
 constexpr std::array<std::string_view, 13> numberTypes = {
-    "byte",   "int",    "int8",    "int16",   "int32",        "int64", "uint8",
-    "uint16", "uint32", "uint64",  "float32", "float64", "noarch.SsizeT",
+    "byte",   "int",    "int8",   "int16",   "int32",   "int64",         "uint8",
+    "uint16", "uint32", "uint64", "float32", "float64", "noarch.SsizeT",
 };
 
 bool isNumberType(std::string_view goType) {
@@ -115,7 +115,8 @@ ast::Expr* bytesOfStringLiteral(nodes& make, const ast::BasicLit& literal) {
   array->Elt = util::typeToExpr(make.arena, "byte");
   auto* composite = make.arena.New<ast::CompositeLit>();
   composite->Type = array;
-  for (unsigned char byte : text) composite->Elts.push_back(make.literal(token::CHAR, golang::strconv::QuoteRune(byte)));
+  for (unsigned char byte : text)
+    composite->Elts.push_back(make.literal(token::CHAR, golang::strconv::QuoteRune(byte)));
   composite->Elts.push_back(make.literal(token::INT, "0"));
   return composite;
 }
@@ -158,8 +159,8 @@ base::Result<ast::Expr*> castByGoTypes(program::Program& p, nodes& make, ast::Ex
 
   if (L == "string") {
     const auto* literal = ast::As<ast::BasicLit>(expr);
-    if (literal != nullptr && (util::GetRegex(R"(\[\]byte)").MatchString(R) ||
-                               util::GetRegex(R"(char \*\[(\d+)\])").MatchString(R))) {
+    if (literal != nullptr &&
+        (util::GetRegex(R"(\[\]byte)").MatchString(R) || util::GetRegex(R"(char \*\[(\d+)\])").MatchString(R))) {
       return {bytesOfStringLiteral(make, *literal), {}};
     }
   }

@@ -45,9 +45,17 @@ bool writeFile(const fs::path& path, std::string_view text) {
 // Runs go in `dir` with caches inside it and no network; standard error is
 // merged into the output.
 base::ProcessResult runGo(const std::string& dir, const std::vector<std::string>& arguments) {
-  std::vector<std::string> argv = {"env",          "-C",        dir, "GOCACHE=" + dir + "/.cache/go-build",
-                                   "GOPATH=" + dir + "/.cache/gopath", "GOPROXY=off", "GOFLAGS=-mod=mod",
-                                   "GO111MODULE=on", "GOWORK=off", "GOENV=off", "go"};
+  std::vector<std::string> argv = {"env",
+                                   "-C",
+                                   dir,
+                                   "GOCACHE=" + dir + "/.cache/go-build",
+                                   "GOPATH=" + dir + "/.cache/gopath",
+                                   "GOPROXY=off",
+                                   "GOFLAGS=-mod=mod",
+                                   "GO111MODULE=on",
+                                   "GOWORK=off",
+                                   "GOENV=off",
+                                   "go"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   return base::Run(argv, base::StderrMode::Merge);
 }

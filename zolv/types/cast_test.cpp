@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "base/panic.h"
+#include "zolv/ast/tree.h"
 #include "zolv/program/library_tables.h"
 #include "zolv/types/cast_cases.h"
+#include "zolv/types/resolve.h"
 #include "zolv/types/test_support.h"
 
 namespace zolv::types {
@@ -86,8 +88,10 @@ TEST(CastExpr, Failures) {
   const std::vector<Case> cases = {
       {"", "int", false, "cannot casting { -> int}. err = cFromType is empty"},
       {"int", "", false, "cannot casting {int -> }. err = cToType is empty"},
-      {"a:b", "const int", false, "cannot casting {a:b -> const int}. err = found mistake `cFromType` `a:b` C type : " + xValue},
-      {"const int", "a:b", false, "cannot casting {const int -> a:b}. err = found mistake `cToType` `a:b` C type: " + xValue},
+      {"a:b", "const int", false,
+       "cannot casting {a:b -> const int}. err = found mistake `cFromType` `a:b` C type : " + xValue},
+      {"const int", "a:b", false,
+       "cannot casting {const int -> a:b}. err = found mistake `cToType` `a:b` C type: " + xValue},
       {"A", "int", true, "cannot casting {A -> int}. err = recursive typedef A in : [A B]"},
       {"int", "B", true, "cannot casting {int -> B}. err = recursive typedef B in : [B A]"},
       {"anonymous union", "int", true,
@@ -98,7 +102,8 @@ TEST(CastExpr, Failures) {
        "type for the C type 'foo'."},
       {"int", "bad_t", false,
        "cannot casting {int -> bad_t}. err = cannot casting {int -> a:b}. err = found mistake `cToType` `a:b` C "
-       "type: " + xValue},
+       "type: " +
+           xValue},
       {"foo_t", "int", true,
        "cannot casting {foo_t -> int}. err = cannot resolve type 'foo' : I couldn't find an appropriate Go type "
        "for the C type 'foo'."},
@@ -128,6 +133,47 @@ TEST(CastExpr, Failures) {
   auto [none, err] = CastExpr(p, nullptr, "int", "long");
   EXPECT_EQ(none, nullptr);
   EXPECT_EQ(err.Text(), "cannot casting {int -> long}. err = expr is nil");
+  EXPECT_EQ(CastExpr(p, nullptr, "a:b", "int").err.Text(),
+            "cannot casting {a:b -> int}. err = found mistake `cFromType` `a:b` C type : <nil>");
+}
+
+// The casts of testdata/conversions.c as clang 14 marks them, with the C
+// type of the cast's operand as the source type; a null pointer constant
+// has the translation's own type for it.
+TEST(CastExpr, ClangCasts) {
+  auto dump = testing::TreeOfDump(testing::ReadTestdata("conversions.c.dump"));
+  ASSERT_TRUE(dump->tree.errs.empty());
+  std::vector<std::string> seen;
+  for (zolv::ast::Node* node : testing::AllNodes(dump->tree)) {
+    std::string kind, to;
+    if (auto* n = zolv::ast::As<zolv::ast::ImplicitCastExpr>(node)) {
+      kind = n->Kind, to = n->Type;
+    } else if (auto* n = zolv::ast::As<zolv::ast::CStyleCastExpr>(node)) {
+      kind = n->Kind, to = n->Type;
+    } else {
+      continue;
+    }
+    if (kind == "LValueToRValue" || kind == "ToVoid") continue;
+    const std::string* operandType = zolv::ast::GetTypeIfExist(base::At(node->Children(), 0));
+    ASSERT_NE(operandType, nullptr);
+    const std::string null(NullPointer);
+    const std::string* from = kind == "NullToPointer" ? &null : operandType;
+    Program p = NewProgram();
+    auto [result, err] = CastExpr(p, ident(p, "x"), *from, to);
+    EXPECT_FALSE(err) << err.Text();
+    std::string line = kind + ": " + *from + " -> " + to + " = " + Print(result);
+    if (!p.Messages().empty()) line += " " + p.Messages()[0];
+    seen.push_back(line);
+  }
+  const std::vector<std::string> want = {
+      "FloatingToBoolean: double -> _Bool = noarch.BoolToInt(x != 0)",
+      "IntegralToBoolean: int -> _Bool = noarch.BoolToInt(x != 0)",
+      "PointerToBoolean: char * -> _Bool = noarch.BoolToInt(x != nil)",
+      "IntegralToPointer: long -> int * = x // Warning cannot cast types `long`->`int *`",
+      "NullToPointer: NullPointerType * -> int * = nil",
+      "NullToPointer: NullPointerType * -> int * = nil",
+  };
+  EXPECT_EQ(seen, want);
 }
 
 // A C integer becomes a pointer only when it is the literal 0.
@@ -156,8 +202,7 @@ TEST(CastExpr, StringLiteralToBytes) {
   Program p = NewProgram();
   p.Structs["string"] = std::make_shared<program::Struct>();
   p.Structs.at("string")->Name = "string";
-  auto [result, err] = CastExpr(p, literal(p, golang::token::STRING, R"("a\n\"\x00\xe9")"), "struct string",
-                                "char *");
+  auto [result, err] = CastExpr(p, literal(p, golang::token::STRING, R"("a\n\"\x00\xe9")"), "struct string", "char *");
   EXPECT_FALSE(err) << err.Text();
   EXPECT_EQ(Print(result), R"([]byte{'a', '\n', '"', '\x00', 'é', 0})");
   // A raw literal unquotes as well.
@@ -167,8 +212,8 @@ TEST(CastExpr, StringLiteralToBytes) {
   ast::Ident* x = ident(p, "x");
   EXPECT_EQ(CastExpr(p, x, "struct string", "char *").value, x);
 
-  auto fault = base::Recover(
-      [&] { (void)CastExpr(p, literal(p, golang::token::STRING, "\"bad"), "struct string", "char *"); });
+  auto fault =
+      base::Recover([&] { (void)CastExpr(p, literal(p, golang::token::STRING, "\"bad"), "struct string", "char *"); });
   ASSERT_TRUE(fault.has_value());
   EXPECT_EQ(base::PanicText(*fault), "Failed to Unquote \"bad\n");
 }

@@ -113,8 +113,7 @@ ArrayTypeAndSize GetArrayTypeAndSize(std::string_view s) {
   for (char c : s) {
     if (c != '(' && c != ')') text += c;
   }
-  const std::vector<std::string> match =
-      util::GetRegex(R"(([\w\* ]*)\[(\d+)\]((\[\d+\])*))").FindStringSubmatch(text);
+  const std::vector<std::string> match = util::GetRegex(R"(([\w\* ]*)\[(\d+)\]((\[\d+\])*))").FindStringSubmatch(text);
   if (match.empty()) return {std::move(text), -1};
   return {std::string(trimBlanks(match[1] + match[3])), util::Atoi(match[2])};
 }

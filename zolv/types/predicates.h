@@ -30,9 +30,9 @@ namespace zolv::types {
 // The C integer type texts. Character types, "short int", "long int" and
 // the "signed" forms are not among them.
 inline constexpr std::array<std::string_view, 14> cIntegerType = {
-    "int",          "long long",          "long long int",  "long long unsigned int", "long unsigned int",
-    "long",         "short",              "unsigned int",   "unsigned long long",     "unsigned long",
-    "unsigned short", "unsigned short int", "size_t",       "ptrdiff_t",
+    "int",    "long long",    "long long int",      "long long unsigned int", "long unsigned int", "long",
+    "short",  "unsigned int", "unsigned long long", "unsigned long",          "unsigned short",    "unsigned short int",
+    "size_t", "ptrdiff_t",
 };
 
 // The C floating-point type texts.
@@ -40,8 +40,8 @@ inline constexpr std::array<std::string_view, 3> cFloatType = {"double", "float"
 
 // Go's predeclared type names.
 inline constexpr std::array<std::string_view, 19> goBaseTypes = {
-    "string", "bool",   "int8",   "uint8", "byte", "int16",   "uint16",  "int32",     "rune",       "uint32",
-    "int64",  "uint64", "int",    "uint",  "uintptr", "float32", "float64", "complex64", "complex128",
+    "string", "bool",   "int8", "uint8", "byte",    "int16",   "uint16",  "int32",     "rune",       "uint32",
+    "int64",  "uint64", "int",  "uint",  "uintptr", "float32", "float64", "complex64", "complex128",
 };
 
 // "]" anywhere in s; otherwise, with a program whose TypedefType has s, the

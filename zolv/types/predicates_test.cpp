@@ -21,22 +21,14 @@ TEST(Predicates, ClangTextsOnAFreshProgram) {
     bool integer, floating, isSigned, pointer, array;
   };
   const std::vector<Case> cases = {
-      {"int", true, false, true, false, false},
-      {"unsigned long", true, false, false, false, false},
-      {"size_t", true, false, true, false, false},
-      {"char", false, false, true, false, false},
-      {"signed char", false, false, true, false, false},
-      {"_Bool", true, false, true, false, false},
-      {"long double", false, true, true, false, false},
-      {"volatile int", false, false, true, false, false},
-      {"char *[3]", false, false, true, true, true},
-      {"int (*)(int)", false, false, true, true, false},
-      {"int[2][3]", false, false, true, false, true},
-      {"const int", false, false, true, false, false},
-      {"float", false, true, true, false, false},
-      {"unsigned short int", true, false, false, false, false},
-      {"short int", false, false, true, false, false},
-      {"", false, false, true, false, false},
+      {"int", true, false, true, false, false},          {"unsigned long", true, false, false, false, false},
+      {"size_t", true, false, true, false, false},       {"char", false, false, true, false, false},
+      {"signed char", false, false, true, false, false}, {"_Bool", true, false, true, false, false},
+      {"long double", false, true, true, false, false},  {"volatile int", false, false, true, false, false},
+      {"char *[3]", false, false, true, true, true},     {"int (*)(int)", false, false, true, true, false},
+      {"int[2][3]", false, false, true, false, true},    {"const int", false, false, true, false, false},
+      {"float", false, true, true, false, false},        {"unsigned short int", true, false, false, false, false},
+      {"short int", false, false, true, false, false},   {"", false, false, true, false, false},
   };
   for (const Case& c : cases) {
     Program p = NewProgram();
@@ -162,9 +154,15 @@ TEST(GetArrayTypeAndSize, NormalForms) {
     int64_t size;
   };
   const std::vector<Case> cases = {
-      {"int [2][3]", "int [3]", 2},  {"char * [3]", "char *", 3}, {"char [10]", "char", 10},
-      {"int (*) [4]", "int *", 4},   {"char *(*)[5]", "char **", 5}, {"double []", "double []", -1},
-      {"int (*)(int)", "int *int", -1}, {"int", "int", -1},       {"int\t[2]", "", 2},
+      {"int [2][3]", "int [3]", 2},
+      {"char * [3]", "char *", 3},
+      {"char [10]", "char", 10},
+      {"int (*) [4]", "int *", 4},
+      {"char *(*)[5]", "char **", 5},
+      {"double []", "double []", -1},
+      {"int (*)(int)", "int *int", -1},
+      {"int", "int", -1},
+      {"int\t[2]", "", 2},
   };
   for (const Case& c : cases) {
     ArrayTypeAndSize got = GetArrayTypeAndSize(c.text);

@@ -123,7 +123,9 @@ TEST(ResolveType, ClangTexts) {
       {"void (*)(int)", "func(int32)()"},
       {"int (void)", "func()(int32)"},
       {"unsigned long (const char *)", "func([]byte)(uint32)"},
-      {"char *(char *restrict, int, FILE *restrict)", "func([]byte , int32 , *noarch.File)([]byte)", false,
+      {"char *(char *restrict, int, FILE *restrict)",
+       "func([]byte , int32 , *noarch.File)([]byte)",
+       false,
        {support()}},
       {"void (int) __attribute__((noreturn))", "func(int32)()"},
       {"int (const char *, ...)", "", true},
@@ -141,12 +143,8 @@ TEST(ResolveType, Registrations) {
   p.TypedefType["fn_t"] = "int (int)";
   p.EnumTypedefName.insert("colour_t");
   const std::vector<ResolveCase> cases = {
-      {"myint", "myint"},
-      {"myint *", "[]myint"},
-      {"fn_t *", "fn_t"},
-      {"fn_t", "fn_t"},
-      {"colour_t", "int32"},
-      {"colour_t *", "[]int32"},
+      {"myint", "myint"}, {"myint *", "[]myint"}, {"fn_t *", "fn_t"},
+      {"fn_t", "fn_t"},   {"colour_t", "int32"},  {"colour_t *", "[]int32"},
   };
   for (const ResolveCase& c : cases) expectResolves(p, c);
 }
@@ -171,15 +169,17 @@ TEST(ResolveType, ErrorChains) {
        "cannot resolve type 'foo [2]' : cannot []: cannot resolve type 'foo' : I couldn't find an appropriate Go "
        "type for the C type 'foo'."},
       {"x]", "cannot resolve type 'x]' : cannot found [ in type : x]"},
-      {"foo (*)", "cannot resolve type 'foo (*)' : cannot resolve type 'foo *' : cannot resolve star `*` for foo * "
-                  ": cannot resolve type 'foo' : I couldn't find an appropriate Go type for the C type 'foo'."},
+      {"foo (*)",
+       "cannot resolve type 'foo (*)' : cannot resolve type 'foo *' : cannot resolve star `*` for foo * "
+       ": cannot resolve type 'foo' : I couldn't find an appropriate Go type for the C type 'foo'."},
       {"foo (int)",
        "cannot resolve type 'foo (int)' : resolveFunction error for `foo (int)` : cannot separate function 'foo "
        "(int)' : error in return field foo. err = cannot resolve type 'foo' : I couldn't find an appropriate Go "
        "type for the C type 'foo'."},
-      {"int (int", "cannot resolve type 'int (int' : resolveFunction error for `int (int` : cannot separate "
-                   "function 'int (int' : cannot parse function 'int (int' : function type |int (int| haven't last "
-                   "symbol ')'"},
+      {"int (int",
+       "cannot resolve type 'int (int' : resolveFunction error for `int (int` : cannot separate "
+       "function 'int (int' : cannot parse function 'int (int' : function type |int (int| haven't last "
+       "symbol ')'"},
   };
   for (const Case& c : cases) {
     Program p = NewProgram();
@@ -271,8 +271,15 @@ TEST(IsTypedefFunction, DirectAndBeneathPointers) {
   p.TypedefType["myint"] = "int";
   p.TypedefType["chain_t"] = "fn_t";
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"fn_t", true},     {"fn_t *", true},  {"fn_t *[3]", true}, {"fp_t", true},     {"const fn_t *", true},
-      {"myint", false},   {"myint *", false}, {"nothing", false}, {"int (int)", false},
+      {"fn_t", true},
+      {"fn_t *", true},
+      {"fn_t *[3]", true},
+      {"fp_t", true},
+      {"const fn_t *", true},
+      {"myint", false},
+      {"myint *", false},
+      {"nothing", false},
+      {"int (int)", false},
       // Only the typedef's own base text is looked at.
       {"chain_t", false},
   };

@@ -31,19 +31,17 @@ class StackGuard {
 
 const std::map<std::string, int64_t, std::less<>>& cSizes() {
   static const std::map<std::string, int64_t, std::less<>> sizes = {
-      {"char", 1},      {"void", 1},   {"bool", 1},      {"short", 2},          {"int", 4},
-      {"float", 4},     {"long int", 4}, {"long", 8},    {"double", 8},         {"long long", 8},
-      {"long long int", 8}, {"long double", 16},
+      {"char", 1},     {"void", 1}, {"bool", 1},   {"short", 2},     {"int", 4},           {"float", 4},
+      {"long int", 4}, {"long", 8}, {"double", 8}, {"long long", 8}, {"long long int", 8}, {"long double", 16},
   };
   return sizes;
 }
 
 const std::map<std::string, int64_t, std::less<>>& goSizes() {
   static const std::map<std::string, int64_t, std::less<>> sizes = {
-      {"int8", 1},    {"uint8", 1},    {"byte", 1},    {"int16", 2},   {"uint16", 2},
-      {"int32", 4},   {"uint32", 4},   {"rune", 4},    {"float32", 4}, {"int", 8},
-      {"uint", 8},    {"int64", 8},    {"uint64", 8},  {"float64", 8}, {"uintptr", 8},
-      {"complex64", 8}, {"complex128", 16},
+      {"int8", 1},   {"uint8", 1},   {"byte", 1},    {"int16", 2},     {"uint16", 2},      {"int32", 4},
+      {"uint32", 4}, {"rune", 4},    {"float32", 4}, {"int", 8},       {"uint", 8},        {"int64", 8},
+      {"uint64", 8}, {"float64", 8}, {"uintptr", 8}, {"complex64", 8}, {"complex128", 16},
   };
   return sizes;
 }

@@ -29,9 +29,9 @@ namespace zolv::types {
 namespace {
 
 std::set<std::string> typeTextsOfHeaders() {
-  const base::ProcessResult run = base::Run(
-      {"clang", "-O0", "-Xclang", "-ast-dump", "-fsyntax-only", "-fno-color-diagnostics", ZOLV_HEADERS_C},
-      base::StderrMode::Capture);
+  const base::ProcessResult run =
+      base::Run({"clang", "-O0", "-Xclang", "-ast-dump", "-fsyntax-only", "-fno-color-diagnostics", ZOLV_HEADERS_C},
+                base::StderrMode::Capture);
   EXPECT_FALSE(run.err) << run.err.Text() << "\n" << run.stderr_text;
   auto dump = testing::TreeOfDump(run.stdout_text);
   std::set<std::string> texts;
