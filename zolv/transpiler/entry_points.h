@@ -1,9 +1,10 @@
-// The translators that TranspileAST hands work to. They are declared here
-// with their final signatures; the code that translates C declarations,
-// pointer conversions, bindings and C library calls fills them in. Until it
-// does, each gives the empty result (see entry_points.cpp), so a run writes
-// the header, the messages, the package clause and what TranspileAST adds
-// itself, and no translated declaration.
+// The translators that TranspileAST hands work to: the declaration
+// dispatcher (declarations.h) and the support code that only the finished
+// run knows of. The support translators are declared here with their final
+// signatures; until the code that records pointer conversions, bindings and
+// pointer arithmetic lands, each gives the empty result (entry_points.cpp
+// holds these interim bodies, and those of the declaration and statement
+// translators not built yet).
 #pragma once
 
 #include <string>
@@ -14,12 +15,9 @@
 #include "golang/ast/ast.h"
 #include "zolv/ast/records.h"
 #include "zolv/program/program.h"
+#include "zolv/transpiler/declarations.h"
 
 namespace zolv::transpiler {
-
-// The declaration dispatcher: the Go declarations of a C node and of what it
-// holds.
-base::Result<std::vector<golang::ast::Decl*>> transpileToNode(ast::Node* node, program::Program& p);
 
 // Appends the zolvUnsafeConvert_ support functions that the translation
 // recorded in p.UnsafeConvertValueToPointer to p.File, sorted, and records

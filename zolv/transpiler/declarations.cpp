@@ -1,0 +1,171 @@
+#include "zolv/transpiler/declarations.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "base/panic.h"
+#include "errors/errors.h"
+#include "golang/fmt/fmt.h"
+#include "zolv/transpiler/frame.h"
+#include "zolv/transpiler/transpiler.h"
+
+namespace zolv::transpiler {
+
+namespace goast = golang::ast;
+using golang::fmt::Errorf;
+using golang::fmt::Sprintf;
+
+namespace {
+
+template <class T>
+T& nodeAs(ast::Node& node) {
+  return static_cast<T&>(node);
+}
+
+std::map<ast::Kind, DeclTranslator> defaultTable() {
+  std::map<ast::Kind, DeclTranslator> table;
+  table[ast::Kind::CXXRecordDecl] = [](ast::Node& node, program::Program& p) -> DeclResult {
+    ast::RecordDecl& record = base::Deref(nodeAs<ast::CXXRecordDecl>(node).RecordDecl);
+    if (record.Kind.find("class") != std::string::npos) return transpileCXXRecordDecl(p, record);
+    // A C++ struct or union takes the C path, with a dispatch of its own.
+    return transpileToNode(&record, p);
+  };
+  table[ast::Kind::TypedefDecl] = [](ast::Node& node, program::Program& p) {
+    return transpileTypedefDecl(p, nodeAs<ast::TypedefDecl>(node));
+  };
+  table[ast::Kind::FunctionDecl] = [](ast::Node& node, program::Program& p) {
+    return transpileFunctionDecl(nodeAs<ast::FunctionDecl>(node), p);
+  };
+  table[ast::Kind::RecordDecl] = [](ast::Node& node, program::Program& p) {
+    return transpileRecordDecl(p, nodeAs<ast::RecordDecl>(node));
+  };
+  table[ast::Kind::VarDecl] = [](ast::Node& node, program::Program& p) {
+    return transpileVarDecl(p, nodeAs<ast::VarDecl>(node));
+  };
+  table[ast::Kind::EnumDecl] = [](ast::Node& node, program::Program& p) {
+    return transpileEnumDecl(p, nodeAs<ast::EnumDecl>(node));
+  };
+  table[ast::Kind::EmptyDecl] = [](ast::Node& node, program::Program& p) -> DeclResult {
+    if (!node.Children().empty()) {
+      p.AddMessage(p.GenerateWarningMessage(base::Error("EmptyDecl is not transpiled"), &node));
+    }
+    return {};
+  };
+  // The declarations inside a linkage block are not translated.
+  table[ast::Kind::LinkageSpecDecl] = [](ast::Node&, program::Program&) -> DeclResult { return {}; };
+  return table;
+}
+
+bool isPrototype(ast::Node& node) {
+  auto* function = ast::As<ast::FunctionDecl>(&node);
+  return function != nullptr && getFunctionBody(*function) == nullptr;
+}
+
+// The name a doc comment gives a declaration; a function declaration
+// without a name gets one here.
+std::string docName(goast::Decl* decl, goast::Arena& arena) {
+  if (auto* func = goast::As<goast::FuncDecl>(decl)) {
+    if (func->Name == nullptr) func->Name = RawIdent(arena, kNoName);
+    return func->Name->Name;
+  }
+  auto* gen = goast::Cast<goast::GenDecl>(decl);
+  if (!gen->Specs.empty()) {
+    if (auto* value = goast::As<goast::ValueSpec>(gen->Specs.front())) {
+      if (!value->Names.empty() && value->Names.front() != nullptr) return value->Names.front()->Name;
+    } else if (auto* type = goast::As<goast::TypeSpec>(gen->Specs.front())) {
+      if (type->Name != nullptr) return type->Name->Name;
+    }
+  }
+  return std::string(kNameNotFound);
+}
+
+// The doc comment of a top-level declaration's first general or function
+// declaration: the doc line, the comments it held, the source comments up
+// to the node, the pending warnings.
+void addDocComment(const std::vector<goast::Decl*>& decls, ast::Node& node, program::Program& p) {
+  goast::Decl* first = nullptr;
+  for (goast::Decl* decl : decls) {
+    if (goast::Is<goast::GenDecl>(decl) || goast::Is<goast::FuncDecl>(decl)) {
+      first = decl;
+      break;
+    }
+  }
+  if (first == nullptr) return;
+
+  goast::CommentGroup*& doc =
+      goast::Is<goast::FuncDecl>(first) ? goast::As<goast::FuncDecl>(first)->Doc : goast::As<goast::GenDecl>(first)->Doc;
+  if (doc == nullptr) doc = p.Arena().New<goast::CommentGroup>();
+
+  const ast::Position position = node.Position();
+  auto* line = p.Arena().New<goast::Comment>();
+  line->Text = Sprintf("// %s - transpiled function from %s", docName(first, p.Arena()),
+                       program::PathSimplification(position.GetSimpleLocation()));
+
+  std::vector<goast::Comment*> list{line};
+  list.insert(list.end(), doc->List.begin(), doc->List.end());
+  for (goast::Comment* comment : p.GetComments(position)) list.push_back(comment);
+  for (goast::Comment* comment : p.GetMessageComments()) list.push_back(comment);
+  doc->List = std::move(list);
+}
+
+// Steps 1 to 4 for a node that is not a translation unit.
+DeclResult dispatch(ast::Node& node, program::Program& p) {
+  if (!AddOutsideStruct && !p.PreprocessorFile.IsUserSource(node.Position().File) && !isPrototype(node)) {
+    return {};
+  }
+  const std::map<ast::Kind, DeclTranslator>& table = declarationTable();
+  auto row = table.find(node.kind());
+  if (row == table.end()) return {{}, Errorf("cannot transpile to node: %#v", &node)};
+  return row->second(node, p);
+}
+
+}  // namespace
+
+std::map<ast::Kind, DeclTranslator>& declarationTable() {
+  static std::map<ast::Kind, DeclTranslator> table = defaultTable();
+  return table;
+}
+
+DeclResult transpileToNode(ast::Node* node, program::Program& p) {
+  Frame frame("transpileToNode", node);
+  if (node == nullptr) return {};
+  auto* unit = ast::As<ast::TranslationUnitDecl>(node);
+
+  DeclResult result;
+  ClearTrail();
+  std::optional<base::PanicValue> failure = base::Recover([&] {
+    result = unit != nullptr ? transpileTranslationUnitDecl(p, *unit) : dispatch(*node, p);
+  });
+
+  if (failure) {
+    result = {{}, Errorf("transpileToNode: error - panic : %#v. %s", *failure, StackText("transpileToNode", node))};
+  } else if (unit == nullptr && !result.value.empty() && !result.err && p.Function == nullptr) {
+    addDocComment(result.value, *node, p);
+  }
+
+  nilFilterDecl(result.value);
+
+  if (result.err && node->kind() != ast::Kind::RecordDecl) {
+    p.AddMessage(p.GenerateWarningMessage(result.err, node));
+    result.err = base::Error();
+  }
+  return result;
+}
+
+DeclResult transpileTranslationUnitDecl(program::Program& p, ast::TranslationUnitDecl& n) {
+  Frame frame("transpileTranslationUnitDecl", &n);
+  std::shared_ptr<errors::Tree> tree = errors::New("transpileTranslationUnitDecl");
+  std::vector<goast::Decl*> decls;
+  for (ast::Node* child : n.ChildNodes) {
+    auto [childDecls, err] = transpileToNode(child, p);
+    if (err) {
+      errors::Add(tree, err);
+      continue;
+    }
+    decls.insert(decls.end(), childDecls.begin(), childDecls.end());
+  }
+  return {std::move(decls), tree->IsError() ? errors::AsError(tree) : base::Error()};
+}
+
+}  // namespace zolv::transpiler

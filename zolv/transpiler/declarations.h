@@ -1,0 +1,97 @@
+// C declarations to Go declarations.
+//
+// transpileToNode is the one door through which declarations enter the Go
+// output: TranspileAST calls it on the translation unit, the translation
+// unit once per top-level declaration, and later the record translator for
+// nested records and the declaration statement for declarations in bodies.
+// Around every call it
+//   1. leaves out declarations from files that are not the user's own
+//      sources (unless AddOutsideStruct, the -s switch, is set), except
+//      function prototypes, which register the function for calls;
+//   2. hands the node to the translator of its kind (declarationTable);
+//   3. catches any internal failure (base::Panic, or another exception that
+//      base::Recover takes as a runtime fault) and turns it into the error
+//      "transpileToNode: error - panic : VALUE. STACK" (see frame.h), losing
+//      that declaration only;
+//   4. gives the first declaration of a top-level result its doc comment:
+//        // NAME - transpiled function from LOCATION
+//        the comments the declaration already held
+//        the user's source comments up to the node
+//        every warning still pending
+//   5. records any error as a warning at the node and clears it, except the
+//      error of a RecordDecl, which goes to the caller (the translation unit
+//      gathers those in one error tree, recorded as one warning at the unit).
+// So no declaration problem stops the translation.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "golang/ast/ast.h"
+#include "zolv/ast/records.h"
+#include "zolv/program/program.h"
+#include "zolv/transpiler/results.h"
+
+namespace zolv::transpiler {
+
+// The declaration dispatcher (see the file comment). An empty node gives
+// nothing.
+DeclResult transpileToNode(ast::Node* node, program::Program& p);
+
+// The declarations of every child of the unit that translated without
+// error, in order. The children's errors (only records return one) are
+// gathered in an error tree named "transpileTranslationUnitDecl", which is
+// the error when it holds any.
+DeclResult transpileTranslationUnitDecl(program::Program& p, ast::TranslationUnitDecl& n);
+
+// The translator of one declaration kind.
+using DeclTranslator = std::function<DeclResult(ast::Node& node, program::Program& p)>;
+
+// The kinds transpileToNode knows and their translators. Any other kind
+// gives the error "cannot transpile to node: %#v". Tests may replace a row
+// and must put it back.
+std::map<ast::Kind, DeclTranslator>& declarationTable();
+
+// --- Functions -----------------------------------------------------------------
+
+// A C function declaration. Every declaration registers the function in
+// the Program's function table (a prototype only a name not known yet; a
+// definition always, replacing a library row or a prototype, and marked as
+// having a body). A definition becomes one Go function; a prototype gives
+// nothing. While it runs, p.Function is &n. A function named "_" is renamed
+// "__" in the C tree. `main` loses its parameters and result: argc and argv
+// become locals built from os.Args, each argument with its terminating NUL
+// byte and the list ending in nil, as C promises. Errors are wrapped
+// "cannot transpileFunctionDecl. %v".
+DeclResult transpileFunctionDecl(ast::FunctionDecl& n, program::Program& p);
+
+// The Go parameters of a definition, one per entry of `fieldTypes` (its C
+// parameter types) whose child at the same place is a ParmVarDecl, typed by
+// ResolveType (ZOLV_UNDEFINE_TYPE and a warning when that fails; "void"
+// adds nothing), then `zolvArgs ...interface{}` when the C type text holds
+// "..." anywhere. An unnamed parameter is called zolvUnnamedParam followed
+// by its index. A child list shorter than `fieldTypes` raises base::Panic.
+golang::ast::FieldList* getFieldList(program::Program& p, ast::FunctionDecl& f,
+                                     const std::vector<std::string>& fieldTypes);
+
+// The first CompoundStmt child: the body of a definition; null for a
+// prototype.
+ast::CompoundStmt* getFunctionBody(ast::FunctionDecl& n);
+
+// --- Declarations translated by later work ---------------------------------------
+//
+// Until they are built each returns Errorf("%T is not translated yet", &n)
+// and no declarations: a typedef, a global variable or an enumeration shows
+// as a warning at its node, a record as a line of the translation unit's
+// tree warning.
+
+DeclResult transpileRecordDecl(program::Program& p, ast::RecordDecl& n);
+// The record embedded in a C++ class.
+DeclResult transpileCXXRecordDecl(program::Program& p, ast::RecordDecl& n);
+DeclResult transpileTypedefDecl(program::Program& p, ast::TypedefDecl& n);
+DeclResult transpileVarDecl(program::Program& p, ast::VarDecl& n);
+DeclResult transpileEnumDecl(program::Program& p, ast::EnumDecl& n);
+
+}  // namespace zolv::transpiler
