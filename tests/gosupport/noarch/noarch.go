@@ -86,3 +86,16 @@ func BoolToInt(b bool) int32 {
 func Ldexp(frac float64, exp int32) float64 {
 	return math.Ldexp(frac, int(exp))
 }
+
+// atexitHandlers are the functions C code registered to run at exit.
+var atexitHandlers []func()
+
+// AtexitRun runs the registered exit handlers, the last registered first.
+// A translated main defers it when the C source includes stdlib.h.
+func AtexitRun() {
+	for len(atexitHandlers) > 0 {
+		last := atexitHandlers[len(atexitHandlers)-1]
+		atexitHandlers = atexitHandlers[:len(atexitHandlers)-1]
+		last()
+	}
+}

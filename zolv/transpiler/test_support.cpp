@@ -1,0 +1,80 @@
+#include "zolv/transpiler/test_support.h"
+
+#include "base/file.h"
+#include "base/path.h"
+#include "base/process.h"
+#include "golang/printer/printer.h"
+#include "zolv/preprocessor/include_list.h"
+#include "zolv/preprocessor/preprocessor.h"
+
+namespace zolv::transpiler::testing {
+
+namespace {
+
+const std::vector<std::string> kSystemFolder = {"-isystem", "testdata/decls/sys"};
+
+bool isCpp(const std::string& path) { return path.ends_with(".cpp"); }
+
+}  // namespace
+
+Fixture::Fixture(const std::string& name) : path("testdata/decls/" + name) {
+  const bool cpp = isCpp(path);
+  const preprocessor::CompilerCommand compiler = preprocessor::Compiler(cpp);
+  std::vector<std::string> argv{compiler.compiler};
+  argv.insert(argv.end(), compiler.compilerFlag.begin(), compiler.compilerFlag.end());
+  argv.insert(argv.end(), kSystemFolder.begin(), kSystemFolder.end());
+  argv.insert(argv.end(), {"-E", "-C", path});
+  base::ProcessResult preprocessed = base::Run(argv);
+  if (preprocessed.err) {
+    error = "clang -E: " + preprocessed.err.Text() + "\n" + preprocessed.stderr_text;
+    return;
+  }
+  std::vector<std::string> inputs{path};
+  auto [userList, userErr] = preprocessor::GetIncludeListWithUserSource(inputs, kSystemFolder, cpp);
+  auto [fullList, fullErr] = preprocessor::GetIncludeFullList(inputs, kSystemFolder, cpp);
+  auto [workDir, workErr] = base::Abs(".");
+  for (const base::Error* err : {&userErr, &fullErr, &workErr}) {
+    if (*err) {
+      error = err->Text();
+      return;
+    }
+  }
+  auto [filePP, ppErr] = preprocessor::buildFilePP(std::move(preprocessed.stdout_text), userList, fullList, {}, workDir);
+  if (ppErr) {
+    error = ppErr.Text();
+    return;
+  }
+  p.PreprocessorFile = filePP;
+
+  auto [dump, readErr] = base::ReadFile(path + ".dump");
+  if (readErr) {
+    error = readErr.Text();
+    return;
+  }
+  // Unreadable lines (clang's C++ class data, for one) stay in tree.errs,
+  // as a run keeps them.
+  tree = FromLinesToTree(false, SplitLines(dump), filePP);
+  if (!tree.tree.nodes.empty()) unit = ast::As<ast::TranslationUnitDecl>(tree.tree.nodes.front());
+  if (unit == nullptr) error = "the dump has no translation unit";
+}
+
+std::string Fixture::Location(int line) const { return " " + base::Abs(path).value + ":" + std::to_string(line) + " "; }
+
+std::string GoText(const golang::ast::Node* node) {
+  auto [text, err] = golang::printer::Print(golang::printer::Config::Gofmt(), nullptr, node);
+  return err ? err.Text() : text;
+}
+
+std::string GoText(const std::vector<golang::ast::Decl*>& decls) {
+  std::string text;
+  for (const golang::ast::Decl* decl : decls) text += GoText(decl) + "\n";
+  return text;
+}
+
+std::vector<std::string> MessagesFrom(const program::Program& p, size_t from) {
+  const std::vector<std::string>& all = p.Messages();
+  if (from >= all.size()) return {};
+  return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
+}
+
+}  // namespace zolv::transpiler::testing

@@ -1,0 +1,6 @@
+int before;
+
+// Above the variable.
+int documented;
+
+int after(void) {}

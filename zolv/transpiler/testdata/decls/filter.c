@@ -1,0 +1,3 @@
+#include <outside.h>
+
+int inside(int x) { return outside_body(x); }

@@ -1,0 +1,5 @@
+struct one { int a; };
+
+union two { int b; float c; };
+
+int between(void) {}

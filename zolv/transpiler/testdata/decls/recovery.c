@@ -1,0 +1,5 @@
+int good(void) {}
+
+int boom(void) {}
+
+int next(void) {}
