@@ -3,7 +3,7 @@ int blocks(int *a, int i) {
     { }
   }
   a[i];
-  (i);
+  (i = 1);
   return 0;
 }
 

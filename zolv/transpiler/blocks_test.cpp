@@ -1,0 +1,135 @@
+// Blocks and labels from clang 14 dumps of testdata/decls/blocks.c.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "zolv/transpiler/statements.h"
+#include "zolv/transpiler/test_support.h"
+
+namespace zolv::transpiler {
+namespace {
+
+namespace goast = golang::ast;
+using testing::Fixture;
+using testing::GoText;
+using testing::MessagesFrom;
+
+ast::CompoundStmt* bodyOf(Fixture& f, std::string_view name) {
+  auto* function = f.Find<ast::FunctionDecl>(name);
+  return function == nullptr ? nullptr : ast::As<ast::CompoundStmt>(function->ChildNodes.back());
+}
+
+// The error texts of the warnings recorded since `from`, without their
+// "// Warning (*ast.KIND):  LOCATION :" heads.
+std::vector<std::string> warningTexts(const program::Program& p, size_t from) {
+  std::vector<std::string> texts;
+  for (const std::string& message : MessagesFrom(p, from)) {
+    const size_t colon = message.find(" :");
+    texts.push_back(colon == std::string::npos ? message : message.substr(colon + 2));
+  }
+  return texts;
+}
+
+TEST(TranspileToBlockStmt, ABodyBlockIsNotWrappedAgain) {
+  Fixture f("blocks.c");
+  ASSERT_EQ(f.error, "");
+  ast::CompoundStmt* body = bodyOf(f, "blocks");
+  ASSERT_NE(body, nullptr);
+  auto* paren = body->ChildNodes.at(2);
+  ASSERT_EQ(paren->kind(), ast::Kind::ParenExpr);
+
+  BlockResult r = transpileToBlockStmt(body, f.p);
+  ASSERT_FALSE(r.err);
+  EXPECT_TRUE(r.preStmts.empty());
+  EXPECT_TRUE(r.postStmts.empty());
+  ASSERT_NE(r.block, nullptr);
+  // The nested C blocks; the other statements are not translated yet.
+  EXPECT_EQ(GoText(r.block), "{\n\t{\n\t\t{\n\t\t}\n\t}\n}");
+  // The parenthesised statement went in as its inner assignment, and the C
+  // tree keeps the parentheses.
+  EXPECT_EQ(warningTexts(f.p, 0), (std::vector<std::string>{
+                                      "cannot transpileToStmt : *ast.ImplicitCastExpr is not translated yet",
+                                      "cannot transpileToStmt : *ast.BinaryOperator is not translated yet",
+                                      "cannot transpileToStmt : *ast.ReturnStmt is not translated yet",
+                                  }));
+  EXPECT_EQ(body->ChildNodes.at(2), paren);
+
+  // Any other statement is wrapped in a block of its own.
+  BlockResult single = transpileToBlockStmt(body->ChildNodes.back(), f.p);
+  ASSERT_FALSE(single.err);
+  EXPECT_EQ(GoText(single.block), "{\n}");
+
+  BlockResult none = transpileToBlockStmt(nullptr, f.p);
+  EXPECT_EQ(none.block, nullptr);
+  EXPECT_EQ(none.err.Text(), "stmts inside Block cannot be nil");
+}
+
+TEST(TranspileStatementLists, NoListForNoNodes) {
+  Fixture f("blocks.c");
+  ASSERT_EQ(f.error, "");
+  ast::CompoundStmt* body = bodyOf(f, "blocks");
+  ASSERT_NE(body, nullptr);
+  EXPECT_FALSE(transpileToStmts(nullptr, f.p));
+  EXPECT_FALSE(transpileStmts({}, f.p));
+  EXPECT_FALSE(transpileStmts({nullptr, nullptr}, f.p));
+
+  // A statement that gives nothing is an empty list, not no list.
+  std::optional<Stmts> none = transpileToStmts(body->ChildNodes.back(), f.p);
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->empty());
+
+  std::optional<Stmts> two = transpileStmts({body->ChildNodes.front(), nullptr, body->ChildNodes.front()}, f.p);
+  ASSERT_TRUE(two);
+  ASSERT_EQ(two->size(), 2u);
+  EXPECT_TRUE(goast::Is<goast::BlockStmt>(two->at(0)));
+}
+
+TEST(TranspileLabelStmt, OnlyLabelsThatAGotoNames) {
+  Fixture f("blocks.c");
+  ASSERT_EQ(f.error, "");
+  auto* labels = f.Find<ast::FunctionDecl>("labels");
+  ASSERT_NE(labels, nullptr);
+  ast::CompoundStmt* body = bodyOf(f, "labels");
+  ASSERT_NE(body, nullptr);
+  auto label = [&](size_t i) { return ast::As<ast::LabelStmt>(body->ChildNodes.at(i)); };
+  ASSERT_NE(label(0), nullptr);
+  ASSERT_NE(label(2), nullptr);
+  ASSERT_NE(label(3), nullptr);
+
+  f.p.Function = labels;
+  struct Case {
+    ast::LabelStmt* node;
+    std::string stmt;  // "" for none
+    size_t post;       // statements after the label
+  };
+  const Case cases[] = {
+      // The goto stands inside an if.
+      {label(0), "again:\n\t;", 0},
+      {label(2), "", 1},
+      // A Go keyword gets the builder's suffix, as the goto side will.
+      {label(3), "type_zolv_postfix:\n\t;", 1},
+  };
+  for (const Case& c : cases) {
+    StmtResult r = transpileLabelStmt(*c.node, f.p);
+    EXPECT_FALSE(r.err);
+    EXPECT_TRUE(r.preStmts.empty());
+    if (c.stmt.empty()) {
+      EXPECT_EQ(r.stmt, nullptr) << c.node->Name;
+    } else {
+      ASSERT_NE(r.stmt, nullptr) << c.node->Name;
+      EXPECT_EQ(GoText(r.stmt), c.stmt);
+    }
+    ASSERT_EQ(r.postStmts.size(), c.post) << c.node->Name;
+    if (c.post == 1) {
+      EXPECT_TRUE(goast::Is<goast::BlockStmt>(r.postStmts[0]));
+    }
+  }
+
+  // Outside a function no goto can name it.
+  f.p.Function = nullptr;
+  EXPECT_EQ(transpileLabelStmt(*label(0), f.p).stmt, nullptr);
+}
+
+}  // namespace
+}  // namespace zolv::transpiler
