@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -67,6 +68,69 @@ std::vector<std::string> folderEntries(const std::string& dir) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
   return names;
+}
+
+// The first line of `lines` that is not comment text: not blank, not
+// inside a block comment and not beginning with "//"; "" when there is
+// none. A block comment may open and close on one line.
+std::string firstNonComment(const std::vector<std::string>& lines) {
+  bool inBlock = false;
+  for (const std::string& line : lines) {
+    std::string_view rest = line;
+    if (!inBlock && (rest.empty() || rest.starts_with("//"))) continue;
+    if (!inBlock && !rest.starts_with("/*")) return line;
+    // A block comment: look for its end, then for what follows it.
+    inBlock = true;
+    size_t end = rest.find("*/", rest.starts_with("/*") ? 2 : 0);
+    if (end == std::string_view::npos) continue;
+    inBlock = false;
+    rest.remove_prefix(end + 2);
+    while (rest.starts_with(" ")) rest.remove_prefix(1);
+    if (!rest.empty() && !rest.starts_with("//")) return line;
+  }
+  return "";
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+// The message block: the lines between the header comment and the package
+// clause.
+std::vector<std::string> messageBlock(const std::vector<std::string>& lines) {
+  std::vector<std::string> block;
+  size_t i = 0;
+  while (i < lines.size() && lines[i].starts_with("//")) ++i;  // the header
+  for (; i < lines.size() && !lines[i].starts_with("package "); ++i) block.push_back(lines[i]);
+  return block;
+}
+
+// The doc comment of the top-level function `name`: from its doc line
+// ("// NAME - transpiled function from ...") to the line above "func".
+std::vector<std::string> docOf(const std::vector<std::string>& lines, const std::string& name) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!lines[i].starts_with("func " + name + "(")) continue;
+    for (size_t first = i; first > 0; --first) {
+      if (lines[first - 1].starts_with("// " + name + " - transpiled function from ")) {
+        return {lines.begin() + static_cast<std::ptrdiff_t>(first - 1), lines.begin() + static_cast<std::ptrdiff_t>(i)};
+      }
+    }
+  }
+  return {};
+}
+
+bool holds(const std::vector<std::string>& lines, const std::string& part) {
+  for (const std::string& line : lines) {
+    if (line.find(part) != std::string::npos) return true;
+  }
+  return false;
 }
 
 unsigned modeOf(const std::string& path) {
@@ -135,6 +199,27 @@ class E2E : public ::testing::Test {
     return result;
   }
 
+  // A text that is the same on every run: the work folder written @WORK@,
+  // and the node addresses of clang's dump lines (in AST errors) 0x@.
+  std::string stable(std::string text) {
+    text = replaceAll(std::move(text), workPath, "@WORK@");
+    text = replaceAll(std::move(text), work.Path(), "@WORK@");
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      out += text[i];
+      const bool address = text[i] == '0' && i + 2 < text.size() && text[i + 1] == 'x' &&
+                           std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
+                           (i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1])));
+      if (address) {
+        out += "x@";
+        i += 2;
+        while (i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i]))) ++i;
+        --i;
+      }
+    }
+    return out;
+  }
+
   std::string workFile(const std::string& name) { return work.Path() + "/" + name; }
   std::string read(const std::string& name) { return base::ReadFile(workFile(name)).value; }
   bool exists(const std::string& name) { return fs::exists(workFile(name)); }
@@ -165,6 +250,22 @@ class E2E : public ::testing::Test {
       }
     }
     return runs;
+  }
+
+  // go in the work folder in GOPATH mode, with its caches there and the
+  // stand-in support packages of tests/gosupport under their import paths;
+  // standard error is merged into the output.
+  base::ProcessResult go(const std::vector<std::string>& args) {
+    const std::string gopath = work.Path() + "/gopath";
+    const fs::path noarch = fs::path(gopath) / "src" / std::string(version::kModulePath) / "noarch";
+    if (!fs::exists(noarch)) {
+      fs::create_directories(noarch);
+      fs::copy(std::string(ZOLV_GOSUPPORT) + "/noarch", noarch, fs::copy_options::recursive);
+    }
+    std::vector<std::string> argv = {"/usr/bin/env", "-C", work.Path(), "GOCACHE=" + work.Path() + "/gocache",
+                                     "GOPATH=" + gopath, "GOPROXY=off", "GO111MODULE=off", "GOFLAGS=", ZOLV_GO};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return base::Run(argv, base::StderrMode::Merge);
   }
 
   base::TempDir work, tmp, toolsDir;
@@ -231,7 +332,7 @@ TEST_F(E2E, TranspileMain) {
   EXPECT_EQ(r.stdout_text, "");
   EXPECT_EQ(r.stderr_text, "");
   const std::string text = read("a.go");
-  EXPECT_EQ(text, golden("main.go.golden", text));
+  EXPECT_EQ(stable(text), golden("main.go.golden", stable(text)));
   EXPECT_EQ(modeOf(workFile("a.go")), 0644u);
 
   base::ProcessResult listed = base::Run({ZOLV_GOFMT, "-l", workFile("a.go")});
@@ -245,6 +346,102 @@ TEST_F(E2E, TranspileMain) {
   EXPECT_EQ(verbose.stdout_text, golden("main-progress.txt.golden", verbose.stdout_text));
   EXPECT_EQ(verbose.stderr_text, "");
   EXPECT_EQ(read("a.go"), text);
+}
+
+TEST_F(E2E, TranspileDeclarations) {
+  fixture("decls.c");
+  base::ProcessResult r = zolv({"transpile", "a.c"});
+  EXPECT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
+  EXPECT_EQ(r.stdout_text, "");
+  // The reader refuses the name of the function `été`, as it refuses every
+  // name beyond ASCII: that function is lost with an AST error.
+  EXPECT_TRUE(r.stderr_text.starts_with("AST error #0:\n/* AST Error :\ncannot parse line: `FunctionDecl "))
+      << r.stderr_text;
+  const std::string text = read("a.go");
+  EXPECT_EQ(stable(text), golden("decls.go.golden", stable(text)));
+
+  base::ProcessResult listed = base::Run({ZOLV_GOFMT, "-l", workFile("a.go")});
+  EXPECT_FALSE(listed.err) << listed.stderr_text;
+  EXPECT_EQ(listed.stdout_text, "");
+  base::ProcessResult vet = go({"vet", "a.go"});
+  EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;
+
+  const std::vector<std::string> lines = splitLines(text);
+  const std::vector<std::string> block = messageBlock(lines);
+  EXPECT_EQ(firstNonComment(block), "");
+  // The records' failures stand in the translation unit's tree warning.
+  EXPECT_TRUE(holds(block, "// └──*ast.RecordDecl is not translated yet"));
+  for (const char* name : {"twice", "half", "first", "sum", "nothing", "ext", "__", "after", "main"}) {
+    const std::vector<std::string> doc = docOf(lines, name);
+    ASSERT_FALSE(doc.empty()) << name;
+    EXPECT_TRUE(doc[0].starts_with("// " + std::string(name) + " - transpiled function from  " + workPath + "/a.c:"))
+        << doc[0];
+    EXPECT_EQ(firstNonComment(doc), "") << name;
+  }
+  // The failure inside `pick` costs that function only; its warning, stack
+  // text included, stands above the next one.
+  EXPECT_EQ(text.find("func pick("), std::string::npos);
+  const std::vector<std::string> afterPick = docOf(lines, "after");
+  EXPECT_TRUE(holds(afterPick, "// Warning (*ast.FunctionDecl): {prefix: n:pick,t1:int (*(void))(int, int, int),t2:}."))
+      << text;
+  EXPECT_TRUE(holds(afterPick, ":transpileToNode: error - panic : \"runtime error: index out of range [1] with length "
+                               "1\". translator stack:"));
+  const std::string at = workPath + "/a.c:31";
+  EXPECT_TRUE(holds(afterPick, "transpileFunctionDecl (*ast.FunctionDecl) " + at));
+  EXPECT_TRUE(holds(afterPick, "transpileToNode (*ast.FunctionDecl) " + at));
+
+  // Built by Go and by clang, the program ends the same way, silently.
+  base::ProcessResult clang = base::Run({ZOLV_CLANG, "-w", "-o", workFile("a.out"), workFile("a.c")});
+  ASSERT_FALSE(clang.err) << clang.stderr_text;
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{"one", "two"}}) {
+    std::vector<std::string> run = {"run", "a.go"};
+    run.insert(run.end(), args.begin(), args.end());
+    base::ProcessResult ran = go(run);
+    EXPECT_EQ(ran.exit_code, 0) << ran.stdout_text;
+    EXPECT_EQ(ran.stdout_text, "");
+    std::vector<std::string> native = {workFile("a.out")};
+    native.insert(native.end(), args.begin(), args.end());
+    base::ProcessResult c = base::Run(native, base::StderrMode::Merge);
+    EXPECT_EQ(c.exit_code, 0);
+    EXPECT_EQ(c.stdout_text, "");
+  }
+
+  // -V: one line per definition, in order, while the tree is translated.
+  base::ProcessResult verbose = zolv({"transpile", "-V", "a.c"});
+  EXPECT_EQ(verbose.exit_code, 0);
+  const std::string& out = verbose.stdout_text;
+  const size_t from = out.find("Transpiling tree...\n");
+  const size_t to = out.find("Writing the output Go code...\n");
+  ASSERT_NE(from, std::string::npos) << out;
+  ASSERT_NE(to, std::string::npos) << out;
+  EXPECT_EQ(out.substr(from, to - from),
+            "Transpiling tree...\n"
+            "// Function: twice(int)\n"
+            "// Function: half(double)\n"
+            "// Function: first(const char *)\n"
+            "// Function: sum(int, ...)\n"
+            "// Function: nothing(void)\n"
+            "// Function: ext(int)\n"
+            "// Function: __(int)\n"
+            "// Function: pick(int, int, int)\n"
+            "// Function: after(void)\n"
+            "// Function: main(int, char **)\n");
+  EXPECT_EQ(stable(read("a.go")), stable(text));
+}
+
+TEST_F(E2E, TranspileMainWithExitHandlers) {
+  fixture("atexit.c");
+  base::ProcessResult r = zolv({"transpile", "a.c"});
+  EXPECT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
+  const std::string text = read("a.go");
+  EXPECT_NE(text.find("\nimport \"" + std::string(version::kModulePath) + "/noarch\"\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\t_ = argc\n\tdefer noarch.AtexitRun()\n}\n"), std::string::npos) << text;
+  base::ProcessResult vet = go({"vet", "a.go"});
+  EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;
+  base::ProcessResult ran = go({"run", "a.go", "x"});
+  EXPECT_EQ(ran.exit_code, 0) << ran.stdout_text;
+  EXPECT_EQ(ran.stdout_text, "");
 }
 
 TEST_F(E2E, AstErrorBoolAndVaListRuntime) {
@@ -324,7 +521,7 @@ TEST_F(E2E, WithoutGofmtTheFileStaysUnformatted) {
   base::ProcessResult r = zolv({"transpile", "a.c"}, base::StderrMode::Capture, Tools::NoGofmt);
   EXPECT_EQ(r.exit_code, 0);
   const std::string text = read("a.go");
-  EXPECT_EQ(text, golden("main-unformatted.go.golden", text));
+  EXPECT_EQ(stable(text), golden("main-unformatted.go.golden", stable(text)));
 }
 
 TEST_F(E2E, CompileErrorShowsClangsDiagnostics) {

@@ -1,0 +1,3 @@
+#include <stdlib.h>
+
+int main(int argc, char **argv) { return 0; }
