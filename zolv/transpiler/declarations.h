@@ -60,7 +60,8 @@ std::map<ast::Kind, DeclTranslator>& declarationTable();
 // the Program's function table (a prototype only a name not known yet; a
 // definition always, replacing a library row or a prototype, and marked as
 // having a body). A definition becomes one Go function; a prototype gives
-// nothing. While it runs, p.Function is &n. A function named "_" is renamed
+// nothing. While it runs, p.Function is &n; on every way out it gets back
+// the value it had (null at file level). A function named "_" is renamed
 // "__" in the C tree. `main` loses its parameters and result: argc and argv
 // become locals built from os.Args, each argument with its terminating NUL
 // byte and the list ending in nil, as C promises. Errors are wrapped

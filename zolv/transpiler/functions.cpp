@@ -25,16 +25,21 @@ using golang::fmt::Errorf;
 
 namespace {
 
-// Sets p.Function for the time of one translation, on every way out.
+// Sets p.Function for the time of one translation and puts back the value
+// it found on every way out: null at file level, and the enclosing function
+// for a declaration met inside a body, whose translation goes on after it.
 class CurrentFunction {
  public:
-  CurrentFunction(program::Program& p, ast::FunctionDecl* function) : p_(p) { p_.Function = function; }
-  ~CurrentFunction() { p_.Function = nullptr; }
+  CurrentFunction(program::Program& p, ast::FunctionDecl* function) : p_(p), saved_(p.Function) {
+    p_.Function = function;
+  }
+  ~CurrentFunction() { p_.Function = saved_; }
   CurrentFunction(const CurrentFunction&) = delete;
   CurrentFunction& operator=(const CurrentFunction&) = delete;
 
  private:
   program::Program& p_;
+  ast::FunctionDecl* saved_;
 };
 
 // Stores the declaration's signature in the function table, replacing any

@@ -228,6 +228,16 @@ TEST(TranspileFunctionDecl, FunctionIsResetOnEveryWayOut) {
   EXPECT_TRUE(err.Text().starts_with("cannot transpileFunctionDecl. cannot get function definition : ")) << err.Text();
   EXPECT_FALSE(f.p.GetFunctionDefinition("notafunction"));
   EXPECT_EQ(f.p.Function, nullptr);
+
+  // A declaration inside a body leaves the enclosing function in place,
+  // also when it fails.
+  auto* enclosing = f.Find<ast::FunctionDecl>("half");
+  f.p.Function = enclosing;
+  base::IgnoreError(transpileFunctionDecl(*twice, f.p).err);
+  EXPECT_EQ(f.p.Function, enclosing);
+  ASSERT_TRUE(base::Recover([&] { base::IgnoreError(transpileFunctionDecl(*pick, f.p).err); }));
+  EXPECT_EQ(f.p.Function, enclosing);
+  f.p.Function = nullptr;
 }
 
 TEST(GetFunctionBody, DefinitionAndPrototype) {
