@@ -14,29 +14,13 @@
 
 #include "base/file.h"
 #include "base/process.h"
+#include "base/scoped_env_for_test.h"
 #include "base/tempdir.h"
 
 namespace base {
 namespace {
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing::ScopedEnv;
 
 // Changes the working folder for one scope.
 class ScopedChdir {
