@@ -20,15 +20,12 @@
 #include "base/file.h"
 #include "base/process.h"
 #include "base/tempdir.h"
+#include "tests/gosupport/go_module.h"
 #include "zolv/program/cstd.h"
 #include "zolv/program/library_tables.h"
 #include "zolv/program/program.h"
 #include "zolv/util/type_text.h"
 #include "zolv/version/settings.h"
-
-#ifndef ZOLV_SOURCE_DIR
-#error "ZOLV_SOURCE_DIR must name the repository root"
-#endif
 
 namespace zolv::program {
 namespace {
@@ -37,78 +34,7 @@ namespace fs = std::filesystem;
 
 std::string nameOf(const stdFunction& snippet) { return zolv::util::ParseFunction(snippet.cFunc).funcname; }
 
-// A temporary Go module holding the stand-in packages.
-class GoModule {
- public:
-  // Sets up the module; check Error() before use.
-  GoModule() {
-    auto [dir, err] = base::TempDir::Make("zolv-cstd-go");
-    error_ = err;
-    if (err) return;
-    dir_ = std::move(dir);
-    std::string goMod = "module " + std::string(version::kModulePath) + "\n\ngo 1.19\n";
-    std::string replaces;
-    place("noarch", SupportPackagePath(), goMod, replaces);
-    place("termios", std::string(version::kTermiosPath), goMod, replaces);
-    place("unix", std::string(version::kUnixPath), goMod, replaces);
-    Write("go.mod", goMod + replaces);
-  }
-
-  const base::Error& Error() const { return error_; }
-  const std::string& Path() const { return dir_.Path(); }
-
-  void Write(const std::string& relative, std::string_view text) {
-    const fs::path file = fs::path(Path()) / relative;
-    fs::create_directories(file.parent_path());
-    if (base::Error err = base::WriteFile(file.string(), text); err && !error_) error_ = err;
-  }
-
-  // Runs go in the module folder with its caches inside the module's
-  // temporary folder and no network; standard error is merged into the
-  // output.
-  base::ProcessResult Go(const std::vector<std::string>& arguments) const {
-    std::vector<std::string> argv = {"env",
-                                     "-C",
-                                     Path(),
-                                     "GOCACHE=" + Path() + "/.cache/go-build",
-                                     "GOPATH=" + Path() + "/.cache/gopath",
-                                     "GOPROXY=off",
-                                     "GOFLAGS=-mod=mod",
-                                     "GO111MODULE=on",
-                                     "GOWORK=off",
-                                     "GOENV=off",
-                                     "go"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return base::Run(argv, base::StderrMode::Merge);
-  }
-
- private:
-  // Copies the stand-in tests/gosupport/NAME to where `importPath` resolves:
-  // inside this module when the path lies under the module path, else as a
-  // module of its own that go.mod replaces with the local copy.
-  void place(const std::string& name, const std::string& importPath, std::string& goMod, std::string& replaces) {
-    const std::string module(version::kModulePath);
-    std::string relative;
-    if (importPath.starts_with(module + "/")) {
-      relative = importPath.substr(module.size() + 1);
-    } else {
-      relative = "_standin/" + name;
-      Write(relative + "/go.mod", "module " + importPath + "\n\ngo 1.19\n");
-      goMod += "\nrequire " + importPath + " v0.0.0\n";
-      replaces += "\nreplace " + importPath + " => ./" + relative + "\n";
-    }
-    const fs::path source = fs::path(ZOLV_SOURCE_DIR) / "tests/gosupport" / name;
-    for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
-      if (entry.path().extension() != ".go") continue;
-      auto [text, err] = base::ReadFile(entry.path().string());
-      if (err && !error_) error_ = err;
-      Write(relative + "/" + entry.path().filename().string(), text);
-    }
-  }
-
-  base::TempDir dir_;
-  base::Error error_;
-};
+using tests::gosupport::GoModule;
 
 // "import (...)" of a Program's recorded imports; "" when there is none.
 std::string importDeclaration(const std::vector<std::string>& imports) {

@@ -12,53 +12,19 @@
 // network. Fails (never skips) when go is missing.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "base/file.h"
 #include "base/process.h"
-#include "base/tempdir.h"
-#include "zolv/program/library_tables.h"
+#include "tests/gosupport/go_module.h"
 #include "zolv/types/cast.h"
 #include "zolv/types/cast_cases.h"
 #include "zolv/types/resolve.h"
 #include "zolv/types/test_support.h"
-#include "zolv/version/settings.h"
-
-#ifndef ZOLV_SOURCE_DIR
-#error "ZOLV_SOURCE_DIR must name the repository root"
-#endif
 
 namespace zolv::types {
 namespace {
-
-namespace fs = std::filesystem;
-
-// Writes `text` to `path`, creating its folder; false on failure.
-bool writeFile(const fs::path& path, std::string_view text) {
-  fs::create_directories(path.parent_path());
-  return !base::WriteFile(path.string(), text);
-}
-
-// Runs go in `dir` with caches inside it and no network; standard error is
-// merged into the output.
-base::ProcessResult runGo(const std::string& dir, const std::vector<std::string>& arguments) {
-  std::vector<std::string> argv = {"env",
-                                   "-C",
-                                   dir,
-                                   "GOCACHE=" + dir + "/.cache/go-build",
-                                   "GOPATH=" + dir + "/.cache/gopath",
-                                   "GOPROXY=off",
-                                   "GOFLAGS=-mod=mod",
-                                   "GO111MODULE=on",
-                                   "GOWORK=off",
-                                   "GOENV=off",
-                                   "go"};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  return base::Run(argv, base::StderrMode::Merge);
-}
 
 TEST(CastCompiles, EveryWarningFreeConversion) {
   std::string functions;
@@ -93,23 +59,11 @@ TEST(CastCompiles, EveryWarningFreeConversion) {
       "type va_list struct {\n\tposition int\n\tSlice    []interface{}\n}\n";
   source += functions + "\nfunc main() {}\n";
 
-  auto [dir, dirErr] = base::TempDir::Make("zolv-types-go");
-  ASSERT_FALSE(dirErr) << dirErr.Text();
-  const fs::path root(dir.Path());
-  const std::string module(version::kModulePath);
-  ASSERT_TRUE(writeFile(root / "go.mod", "module " + module + "\n\ngo 1.19\n"));
-  const std::string support = program::SupportPackagePath();
-  ASSERT_TRUE(support.starts_with(module + "/")) << support;
-  const fs::path standIn = fs::path(ZOLV_SOURCE_DIR) / "tests/gosupport/noarch";
-  for (const fs::directory_entry& entry : fs::directory_iterator(standIn)) {
-    if (entry.path().extension() != ".go") continue;
-    auto [text, err] = base::ReadFile(entry.path().string());
-    ASSERT_FALSE(err) << err.Text();
-    ASSERT_TRUE(writeFile(root / support.substr(module.size() + 1) / entry.path().filename(), text));
-  }
-  ASSERT_TRUE(writeFile(root / "conversions/main.go", source));
+  tests::gosupport::GoModule module;
+  module.Write("conversions/main.go", source);
+  ASSERT_FALSE(module.Error()) << module.Error().Text();
 
-  const base::ProcessResult vet = runGo(dir.Path(), {"vet", "./conversions"});
+  const base::ProcessResult vet = module.Go({"vet", "./conversions"});
   EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text << "\n" << source;
 }
 
