@@ -87,7 +87,7 @@ const std::map<std::string, std::string> kDeclaredFields = {
     // Expressions: literals, initialisers and others.
     {"IntegerLiteral", "Addr Pos Type Value ChildNodes"}, {"CharacterLiteral", "Addr Pos Type Value ChildNodes"},
     {"FloatingLiteral", "Addr Pos Type Value ChildNodes"},
-    {"StringLiteral", "Addr Pos Type Type2 Value Runes IsLvalue ChildNodes"},
+    {"StringLiteral", "Addr Pos Type Type2 Value RawValue Runes IsLvalue ChildNodes"},
     {"PredefinedExpr", "Addr Pos Type Name IsLvalue ChildNodes"},
     {"InitListExpr", "Addr Pos Type1 Type2 ChildNodes"}, {"ImplicitValueInitExpr", "Addr Pos Type1 Type2 ChildNodes"},
     {"CompoundLiteralExpr", "Addr Pos Type1 Type2 IsLvalue ChildNodes"},

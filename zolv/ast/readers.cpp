@@ -961,6 +961,10 @@ std::unique_ptr<StringLiteral> parseStringLiteral(std::string_view rest) {
   n->Type2 = g["type2"];
   n->Value = DecodeStringLiteral(g["value"]);
   n->Runes = g.Flag("runes");
+  // clang writes each element of a wide literal as one escape (\x20AC,
+  // \351), which Go's unquoting cannot read; the translator decodes the
+  // text by C's rules.
+  if (n->Runes) n->RawValue = g["value"];
   n->IsLvalue = true;
   return n;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "zolv/transpiler/expressions.h"
 #include "zolv/transpiler/statements.h"
 #include "zolv/transpiler/test_support.h"
 
@@ -14,21 +15,21 @@ namespace goast = golang::ast;
 using testing::Fixture;
 using testing::GoText;
 using testing::MessagesFrom;
+using testing::ReplacedRow;
+using testing::ShortWarnings;
 
 ast::CompoundStmt* bodyOf(Fixture& f, std::string_view name) {
   auto* function = f.Find<ast::FunctionDecl>(name);
   return function == nullptr ? nullptr : ast::As<ast::CompoundStmt>(function->ChildNodes.back());
 }
 
-// The error texts of the warnings recorded since `from`, without their
-// "// Warning (*ast.KIND):  LOCATION :" heads.
-std::vector<std::string> warningTexts(const program::Program& p, size_t from) {
-  std::vector<std::string> texts;
-  for (const std::string& message : MessagesFrom(p, from)) {
-    const size_t colon = message.find(" :");
-    texts.push_back(colon == std::string::npos ? message : message.substr(colon + 2));
-  }
-  return texts;
+// Makes `name` the function being translated, registered as returning int.
+void enterFunction(Fixture& f, std::string_view name) {
+  program::DefinitionFunction definition;
+  definition.Name = std::string(name);
+  definition.ReturnType = "int";
+  f.p.AddFunctionDefinition(definition);
+  f.p.Function = f.Find<ast::FunctionDecl>(name);
 }
 
 TEST(TranspileToBlockStmt, ABodyBlockIsNotWrappedAgain) {
@@ -38,31 +39,53 @@ TEST(TranspileToBlockStmt, ABodyBlockIsNotWrappedAgain) {
   ASSERT_NE(body, nullptr);
   auto* paren = body->ChildNodes.at(2);
   ASSERT_EQ(paren->kind(), ast::Kind::ParenExpr);
+  enterFunction(f, "blocks");
 
   BlockResult r = transpileToBlockStmt(body, f.p);
   ASSERT_FALSE(r.err);
   EXPECT_TRUE(r.preStmts.empty());
   EXPECT_TRUE(r.postStmts.empty());
   ASSERT_NE(r.block, nullptr);
-  // The nested C blocks; the other statements are not translated yet.
-  EXPECT_EQ(GoText(r.block), "{\n\t{\n\t\t{\n\t\t}\n\t}\n}");
-  // The parenthesised statement went in as its inner assignment, and the C
-  // tree keeps the parentheses.
-  EXPECT_EQ(warningTexts(f.p, 0), (std::vector<std::string>{
-                                      "cannot transpileToStmt : *ast.ImplicitCastExpr is not translated yet",
-                                      "cannot transpileToStmt : *ast.BinaryOperator is not translated yet",
-                                      "cannot transpileToStmt : *ast.ReturnStmt is not translated yet",
-                                  }));
+  // The element read and the assignment are not translated yet: with its
+  // warning the read is two statements and stays as it is. The
+  // parenthesised statement went in as its inner assignment, and the C tree
+  // keeps the parentheses.
+  EXPECT_EQ(ShortWarnings(GoText(r.block)),
+            "{\n"
+            "\t{\n\t\t{\n\t\t}\n\t}\n"
+            "\t// Warning (*ast.ImplicitCastExpr): cannot transpile to expr in transpileToExpr : *ast.ImplicitCastExpr\n"
+            "\tnil\n"
+            "\t// Warning (*ast.BinaryOperator): cannot transpile to expr in transpileToExpr : *ast.BinaryOperator\n"
+            "\tnil\n"
+            "\treturn 0\n"
+            "}");
   EXPECT_EQ(body->ChildNodes.at(2), paren);
 
   // Any other statement is wrapped in a block of its own.
   BlockResult single = transpileToBlockStmt(body->ChildNodes.back(), f.p);
   ASSERT_FALSE(single.err);
-  EXPECT_EQ(GoText(single.block), "{\n}");
+  EXPECT_EQ(GoText(single.block), "{\n\treturn 0\n}");
 
   BlockResult none = transpileToBlockStmt(nullptr, f.p);
   EXPECT_EQ(none.block, nullptr);
   EXPECT_EQ(none.err.Text(), "stmts inside Block cannot be nil");
+}
+
+TEST(TranspileCompoundStmt, AnElementReadAloneIsDiscarded) {
+  Fixture f("blocks.c");
+  ASSERT_EQ(f.error, "");
+  ast::CompoundStmt* body = bodyOf(f, "blocks");
+  ASSERT_NE(body, nullptr);
+  enterFunction(f, "blocks");
+  // An element read as its translation will give it, with no warning.
+  ReplacedRow<ExprTranslator> row(expressionTable(), ast::Kind::ImplicitCastExpr,
+                                  [](ast::Node&, program::Program& p, bool) {
+                                    return ExprResult{RawIdent(p.Arena(), "a[i]"), "int", {}, {}, base::Error()};
+                                  });
+  ast::CompoundStmt block;
+  block.ChildNodes = {body->ChildNodes.at(1)};
+  BlockResult r = transpileCompoundStmt(block, f.p);
+  EXPECT_EQ(GoText(r.block), "{\n\t_ = a[i]\n}");
 }
 
 TEST(TranspileStatementLists, NoListForNoNodes) {
@@ -75,6 +98,8 @@ TEST(TranspileStatementLists, NoListForNoNodes) {
   EXPECT_FALSE(transpileStmts({nullptr, nullptr}, f.p));
 
   // A statement that gives nothing is an empty list, not no list.
+  ReplacedRow<StmtTranslator> nothing(statementTable(), ast::Kind::ReturnStmt,
+                                      [](ast::Node&, program::Program&) { return StmtResult{}; });
   std::optional<Stmts> none = transpileToStmts(body->ChildNodes.back(), f.p);
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->empty());
@@ -105,7 +130,8 @@ TEST(TranspileLabelStmt, OnlyLabelsThatAGotoNames) {
   };
   const Case cases[] = {
       // The goto stands inside an if.
-      {label(0), "again:\n\t;", 0},
+      // Its statement is not translated yet: a warning and nil.
+      {label(0), "again:\n\t;", 2},
       {label(2), "", 1},
       // A Go keyword gets the builder's suffix, as the goto side will.
       {label(3), "type_zolv_postfix:\n\t;", 1},

@@ -260,8 +260,13 @@ TEST(TranspileToNode, RecoveryKeepsTheNextDeclaration) {
     std::vector<std::string> functions;
     for (goast::Decl* decl : decls) functions.push_back(goast::Cast<goast::FuncDecl>(decl)->Name->Name);
     ASSERT_EQ(functions, (std::vector<std::string>{"good", "next"})) << c.name;
-    // The warning stands, line by line, above the next function.
-    EXPECT_EQ(texts(docOf(decls[1])).back(), program::MessageComment(warning)) << c.name;
+    // The warning stands, line by line, before the next function's body,
+    // the first statement that finishes.
+    auto* body = goast::Cast<goast::FuncDecl>(decls[1])->Body;
+    ASSERT_FALSE(body->List.empty()) << c.name;
+    auto* comment = goast::As<goast::ExprStmt>(body->List.front());
+    ASSERT_NE(comment, nullptr) << c.name;
+    EXPECT_EQ(goast::Cast<goast::Ident>(comment->X)->Name, program::MessageComment(warning)) << c.name;
   }
 }
 
@@ -320,11 +325,13 @@ TEST(TranspileToNode, KindsOfCppInput) {
   EXPECT_EQ(records, (std::vector<std::string>{"Plain"}));
   ASSERT_EQ(decls.size(), 1u);
   EXPECT_EQ(goast::Cast<goast::FuncDecl>(decls[0])->Name->Name, "unnamed");
-  // Besides the statement warnings, the class's only: the linkage block and
-  // the lone semicolon give nothing.
+  // Besides the warnings of the function's return, the class's only: the
+  // linkage block and the lone semicolon give nothing.
   std::vector<std::string> warnings;
   for (const std::string& message : MessagesFrom(f.p, 0)) {
-    if (message.find("transpileToStmt") == std::string::npos) warnings.push_back(message);
+    if (!message.starts_with("// Warning (*ast.ImplicitCastExpr)") && !message.starts_with("// Warning (*ast.ReturnStmt)")) {
+      warnings.push_back(message);
+    }
   }
   ASSERT_EQ(warnings.size(), 1u) << warnings[1];
   EXPECT_EQ(warnings[0], "// Warning (*ast.CXXRecordDecl): " + f.Location(1) + ":*ast.RecordDecl is not translated yet");

@@ -3,6 +3,7 @@
 #include "zolv/transpiler/entry_points.h"
 
 #include "golang/fmt/fmt.h"
+#include "zolv/transpiler/expressions.h"
 #include "zolv/transpiler/frame.h"
 #include "zolv/transpiler/statements.h"
 
@@ -37,21 +38,50 @@ DeclResult transpileEnumDecl(program::Program&, ast::EnumDecl& n) {
   return {{}, Errorf("%T is not translated yet", &n)};
 }
 
-// --- The statement dispatcher ----------------------------------------------------
+// --- Statements not translated yet --------------------------------------------
 
-// Only blocks are translated. Every other statement, labels included (their
-// goto side is not translated yet), gives no statement and a warning. No
-// comments are placed here: they wait for the function's doc comment.
-StmtResult transpileToStmt(ast::Node* node, program::Program& p) {
-  Frame frame("transpileToStmt", node);
-  if (node == nullptr) return {};
-  if (auto* block = ast::As<ast::CompoundStmt>(node)) {
-    BlockResult r = transpileCompoundStmt(*block, p);
-    return {r.block, r.preStmts, r.postStmts, base::Error()};
-  }
-  const base::Error err = Errorf("cannot transpileToStmt : %v", Errorf("%T is not translated yet", node));
-  p.AddMessage(p.GenerateWarningMessage(err, node));
-  return {};
+StmtResult transpileSwitchStmt(ast::SwitchStmt& n, program::Program&) {
+  Frame frame("transpileSwitchStmt", &n);
+  return {nullptr, {}, {}, Errorf("%T is not translated yet", &n)};
+}
+
+StmtResult transpileIfStmt(ast::IfStmt& n, program::Program&) {
+  Frame frame("transpileIfStmt", &n);
+  return {nullptr, {}, {}, Errorf("%T is not translated yet", &n)};
+}
+
+StmtResult transpileForStmt(ast::ForStmt& n, program::Program&) {
+  Frame frame("transpileForStmt", &n);
+  return {nullptr, {}, {}, Errorf("%T is not translated yet", &n)};
+}
+
+StmtResult transpileWhileStmt(ast::WhileStmt& n, program::Program&) {
+  Frame frame("transpileWhileStmt", &n);
+  return {nullptr, {}, {}, Errorf("%T is not translated yet", &n)};
+}
+
+StmtResult transpileDoStmt(ast::DoStmt& n, program::Program&) {
+  Frame frame("transpileDoStmt", &n);
+  return {nullptr, {}, {}, Errorf("%T is not translated yet", &n)};
+}
+
+StmtResult transpileBinaryOperatorComma(ast::BinaryOperator& n, program::Program&) {
+  Frame frame("transpileBinaryOperatorComma", &n);
+  return {nullptr, {}, {}, Errorf("%T is not translated yet", &n)};
+}
+
+base::Result<Stmts> transpileDeclStmt(ast::DeclStmt& n, program::Program&) {
+  Frame frame("transpileDeclStmt", &n);
+  return {{}, Errorf("%T is not translated yet", &n)};
+}
+
+// --- Expressions ------------------------------------------------------------------
+
+// The operand translator proper turns C side effects into function
+// literals; until it lands an operand is the plain expression.
+ExprResult atomicOperation(ast::Node* node, program::Program& p) {
+  Frame frame("atomicOperation", node);
+  return transpileToExpr(node, p, false);
 }
 
 // --- Support code recorded during the translation ---------------------------------

@@ -33,39 +33,53 @@ std::string capturedStdout(F&& f) {
   return out.str();
 }
 
+// Go text without its comment lines: the warnings and source comments
+// that the body's statements carry.
+std::string withoutComments(const std::string& text) {
+  std::string out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (!line.starts_with("\t//")) out += line + (end < text.size() ? "\n" : "");
+    start = end + 1;
+  }
+  return out;
+}
+
 TEST(TranspileFunctionDecl, Signatures) {
   Fixture f("signatures.c");
   ASSERT_EQ(f.error, "");
   struct Case {
     std::string name;
     std::string go;
-    std::vector<std::string> warnings;  // after the interim statement warnings
+    std::vector<std::string> warnings;  // at the function, after those of its statements
   };
   const std::string undefinedInt128 = "cannot resolve type '__int128' : I couldn't find an appropriate Go type for the C type '__int128'.";
   const Case cases[] = {
-      {"twice", "func twice(x int32) (zolvDefaultReturn int32) {\n\treturn\n}", {}},
-      {"half", "func half(d float64) (zolvDefaultReturn float64) {\n\treturn\n}", {}},
-      {"first", "func first(text []byte) (zolvDefaultReturn int32) {\n\treturn\n}", {}},
-      {"sum", "func sum(count int32, zolvArgs ...interface{}) (zolvDefaultReturn int32) {\n\treturn\n}", {}},
-      // The trailing C return is not a Go statement yet; a void function
-      // never gets one added.
+      // Most return values are not translated yet: nil stands for them.
+      {"twice", "func twice(x int32) int32 {\n\treturn nil\n}", {}},
+      {"half", "func half(d float64) float64 {\n\treturn nil\n}", {}},
+      {"first", "func first(text []byte) int32 {\n\treturn nil\n}", {}},
+      {"sum", "func sum(count int32, zolvArgs ...interface{}) int32 {\n\treturn nil\n}", {}},
+      // A void function's trailing return is dropped.
       {"nothing", "func nothing() {\n}", {}},
-      {"_", "func __(v int32) (zolvDefaultReturn int32) {\n\treturn\n}", {}},
+      {"_", "func __(v int32) int32 {\n\treturn nil\n}", {}},
       // An empty body of a non-void function returns the zero value.
       {"empty", "func empty() (zolvDefaultReturn int32) {\n\treturn\n}", {}},
       // "..." anywhere in the type, here in a parameter's own type, which
       // does not resolve.
       {"apply",
-       "func apply(f ZOLV_UNDEFINE_TYPE, zolvArgs ...interface{}) (zolvDefaultReturn int32) {\n\treturn\n}",
+       "func apply(f ZOLV_UNDEFINE_TYPE, zolvArgs ...interface{}) int32 {\n\treturn nil\n}",
        {"FieldList type: int (*)(const char *, ...). cannot resolve type 'int (*)(const char *, ...)' : "
         "resolveFunction error for `int (*)(const char *, ...)` : cannot separate function "
         "'int (*)(const char *, ...)' : error in field .... err = cannot resolve type '...' : "
         "I couldn't find an appropriate Go type for the C type '...'."}},
-      {"noproto", "func noproto() (zolvDefaultReturn int32) {\n\treturn\n}", {}},
-      {"wide",
-       "func wide(v ZOLV_UNDEFINE_TYPE) (zolvDefaultReturn int32) {\n\treturn\n}",
-       {"FieldList type: __int128. " + undefinedInt128}},
-      {"big", "func big() (zolvDefaultReturn __int128) {\n\treturn\n}", {"ReturnType: __int128. " + undefinedInt128}},
+      {"noproto", "func noproto() int32 {\n\treturn 1\n}", {}},
+      {"wide", "func wide(v ZOLV_UNDEFINE_TYPE) int32 {\n\treturn 0\n}", {"FieldList type: __int128. " + undefinedInt128}},
+      // 0 cannot be converted to the unknown type either.
+      {"big", "func big() __int128 {\n\treturn nil\n}", {"ReturnType: __int128. " + undefinedInt128}},
   };
   for (const Case& c : cases) {
     auto* node = f.Find<ast::FunctionDecl>(c.name);
@@ -75,11 +89,11 @@ TEST(TranspileFunctionDecl, Signatures) {
     ASSERT_FALSE(err) << c.name << ": " << err.Text();
     EXPECT_EQ(f.p.Function, nullptr);
     ASSERT_EQ(decls.size(), 1u) << c.name;
-    EXPECT_EQ(GoText(decls), c.go + "\n") << c.name;
+    EXPECT_EQ(withoutComments(GoText(decls)), c.go + "\n") << c.name;
 
     std::vector<std::string> warnings;
     for (const std::string& message : MessagesFrom(f.p, before)) {
-      if (message.find("cannot transpileToStmt") != std::string::npos) continue;
+      if (!message.starts_with("// Warning (*ast.FunctionDecl)")) continue;
       const std::string prefix = "// Warning (*ast.FunctionDecl): {prefix: n:" + node->Name + ",t1:" + node->Type +
                                  ",t2:}. " + f.Location(node->Pos.Line) + ":";
       ASSERT_TRUE(message.starts_with(prefix)) << message;
@@ -106,11 +120,13 @@ TEST(TranspileFunctionDecl, MainFromTheProcessArguments) {
   };
   const std::string noarch = "\"" + std::string(version::kModulePath) + "/noarch\"";
   const Case cases[] = {
-      {"main0.c", "func main() {\n}", {}},
-      {"main1.c", "func main() {\n\targc := int32(len(os.Args))\n\t_ = argc\n}", {"\"os\""}},
-      {"main2.c", "func main() {\n\targc := int32(len(os.Args))\n" + loop + "\t_ = argc\n}", {"\"os\""}},
+      // return 0 is a bare return, which a function without a result keeps.
+      {"main0.c", "func main() {\n\treturn\n}", {}},
+      {"main1.c", "func main() {\n\targc := int32(len(os.Args))\n\t_ = argc\n\treturn\n}", {"\"os\""}},
+      {"main2.c", "func main() {\n\targc := int32(len(os.Args))\n" + loop + "\t_ = argc\n\treturn\n}", {"\"os\""}},
       {"mainstdlib.c",
-       "func main() {\n\targc := int32(len(os.Args))\n" + loop + "\t_ = argc\n\tdefer noarch.AtexitRun()\n}",
+       "func main() {\n\targc := int32(len(os.Args))\n" + loop +
+           "\t_ = argc\n\tdefer noarch.AtexitRun()\n\treturn\n}",
        {noarch, "\"os\""}},
   };
   for (const Case& c : cases) {

@@ -1,17 +1,28 @@
 // C statements to Go statements and blocks.
 //
-// transpileToStmt is the statement dispatcher. In this version it knows one
-// kind, the compound statement; every other statement gives no Go statement
-// and the warning "cannot transpileToStmt : *ast.KIND is not translated
-// yet" at its node, so a function body holds only its block structure.
+// transpileToStmt is the statement dispatcher. It hands each statement kind
+// to the translator of its row in statementTable(), translates jumps and
+// inline assembly itself, and lets every other node stand as an expression
+// statement (transpileToExpr with exprIsStmt). On its way out it puts the
+// user's source comments up to the node and then every pending warning in
+// front of the statement, as comment statements, and turns an error into
+// the warning "cannot transpileToStmt : ..." at the node. Because a
+// statement finishes after the statements inside it, a comment or warning
+// pending when an outer statement starts stands before its first inner
+// statement, and a warning of the dispatcher itself waits for the next
+// statement.
 //
 // transpileToStmts and transpileStmts flatten statement results into the
 // plain list a Go block holds (combineStmts). std::nullopt is Go's "no list",
 // kept apart from an empty list where callers tell them apart.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <vector>
+
+#include "base/error.h"
 
 #include "zolv/ast/records.h"
 #include "zolv/program/program.h"
@@ -20,8 +31,34 @@
 namespace zolv::transpiler {
 
 // The statement dispatcher. Its error is always empty: problems become
-// warnings. An empty node gives nothing.
+// warnings. An empty node gives nothing, and places no comment.
 StmtResult transpileToStmt(ast::Node* node, program::Program& p);
+
+// The translator of one statement kind.
+using StmtTranslator = std::function<StmtResult(ast::Node& node, program::Program& p)>;
+
+// The statement kinds with a translator of their own. A BinaryOperator
+// takes its row only for the comma operator; any other operator, and every
+// kind without a row, takes the expression path. Tests may replace a row
+// and must put it back.
+std::map<ast::Kind, StmtTranslator>& statementTable();
+
+// The translator of a declaration statement, which gives a list.
+using DeclStmtTranslator = std::function<base::Result<Stmts>(ast::DeclStmt& n, program::Program& p)>;
+
+// The DeclStmt row around `translate`: an error becomes the warning "error
+// in DeclStmt: ..." at the node and no statement; otherwise the first
+// statement of the list is the statement and the rest follow it as
+// postStmts. An empty list gives no statement.
+StmtTranslator DeclStmtRow(DeclStmtTranslator translate);
+
+// `return` with the value converted to the current function's (p.Function)
+// registered return type. In main a return of the literal 0 is a bare
+// return and any other value the exit `noarch.Exit(int32(V))`. A value that
+// cannot be converted becomes nil, with the conversion's warning. Errors
+// are wrapped "cannot transpileReturnStmt. err = %v". A function without a
+// registered definition raises base::Panic.
+StmtResult transpileReturnStmt(ast::ReturnStmt& n, program::Program& p);
 
 // One node flattened: std::nullopt for an empty node, else the checked
 // combination of its statement with the statements around it.
@@ -50,5 +87,21 @@ BlockResult transpileToBlockStmt(ast::Node* node, program::Program& p);
 // label is given only when a GotoStmt of the current function (p.Function)
 // names it; otherwise only the postStmts remain.
 StmtResult transpileLabelStmt(ast::LabelStmt& n, program::Program& p);
+
+// --- Statements translated by later work ------------------------------------------
+//
+// Until they are built each returns Errorf("%T is not translated yet", &n):
+// the statement is left out and its warning ("cannot transpileToStmt : ...",
+// or "error in DeclStmt: ...") stands before the next statement.
+
+StmtResult transpileSwitchStmt(ast::SwitchStmt& n, program::Program& p);
+StmtResult transpileIfStmt(ast::IfStmt& n, program::Program& p);
+StmtResult transpileForStmt(ast::ForStmt& n, program::Program& p);
+StmtResult transpileWhileStmt(ast::WhileStmt& n, program::Program& p);
+StmtResult transpileDoStmt(ast::DoStmt& n, program::Program& p);
+// The comma operator as a statement; it gives no postStmts.
+StmtResult transpileBinaryOperatorComma(ast::BinaryOperator& n, program::Program& p);
+// The declarations of a statement as Go statements, in order.
+base::Result<Stmts> transpileDeclStmt(ast::DeclStmt& n, program::Program& p);
 
 }  // namespace zolv::transpiler

@@ -17,7 +17,9 @@ bool isCpp(const std::string& path) { return path.ends_with(".cpp"); }
 
 }  // namespace
 
-Fixture::Fixture(const std::string& name) : path("testdata/decls/" + name) {
+Fixture::Fixture(const std::string& name) : Fixture("decls", name) {}
+
+Fixture::Fixture(const std::string& folder, const std::string& name) : path("testdata/" + folder + "/" + name) {
   const bool cpp = isCpp(path);
   const preprocessor::CompilerCommand compiler = preprocessor::Compiler(cpp);
   std::vector<std::string> argv{compiler.compiler};
@@ -69,6 +71,26 @@ std::string GoText(const std::vector<golang::ast::Decl*>& decls) {
   std::string text;
   for (const golang::ast::Decl* decl : decls) text += GoText(decl) + "\n";
   return text;
+}
+
+std::string ShortWarnings(std::string_view text) {
+  std::string out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
+    if (size_t head = line.find("// Warning ("); head != std::string::npos) {
+      const size_t kindEnd = line.find("): ", head);
+      const size_t locationEnd = kindEnd == std::string::npos ? kindEnd : line.find(" :", kindEnd + 3);
+      if (locationEnd != std::string::npos) line.replace(kindEnd + 3, locationEnd + 2 - (kindEnd + 3), "");
+      if (size_t node = line.find(" : &ast."); node != std::string::npos) line.resize(node);
+    }
+    out += line;
+    if (end < text.size()) out += '\n';
+    start = end + 1;
+  }
+  return out;
 }
 
 std::vector<std::string> MessagesFrom(const program::Program& p, size_t from) {

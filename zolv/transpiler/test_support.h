@@ -1,8 +1,10 @@
 // Test support: the fixtures of testdata/decls as a run sees them.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "golang/ast/ast.h"
@@ -21,10 +23,12 @@ struct Fixture {
   program::Program p = program::NewProgram();
   TreeResult tree;
   ast::TranslationUnitDecl* unit = nullptr;
-  std::string path;  // "testdata/decls/NAME"
+  std::string path;  // "testdata/decls/NAME" or "testdata/FOLDER/NAME"
   std::string error;  // what kept the fixture from being made; "" when nothing
 
   explicit Fixture(const std::string& name);
+  // The same for testdata/FOLDER/NAME.
+  Fixture(const std::string& folder, const std::string& name);
 
   // The last top-level declaration of kind T named `name`, or null.
   template <class T>
@@ -38,7 +42,7 @@ struct Fixture {
     return found;
   }
 
-  // " /abs/testdata/decls/NAME:LINE " as warnings locate a node of the
+  // " /abs/testdata/FOLDER/NAME:LINE " as warnings locate a node of the
   // fixture at LINE.
   std::string Location(int line) const;
 };
@@ -47,6 +51,54 @@ struct Fixture {
 // each followed by a line feed; the printer's error text when one fails.
 std::string GoText(const std::vector<golang::ast::Decl*>& decls);
 std::string GoText(const golang::ast::Node* node);
+
+// Puts a translator of its own in a row of a dispatch table (a map from
+// node kind to translator), and the old row back when it goes.
+template <class Translator>
+class ReplacedRow {
+ public:
+  ReplacedRow(std::map<ast::Kind, Translator>& table, ast::Kind kind, Translator translator)
+      : table_(table), kind_(kind) {
+    if (auto row = table.find(kind); row != table.end()) saved_ = row->second;
+    table[kind] = std::move(translator);
+  }
+  ~ReplacedRow() {
+    if (saved_) {
+      table_[kind_] = saved_;
+    } else {
+      table_.erase(kind_);
+    }
+  }
+  ReplacedRow(const ReplacedRow&) = delete;
+  ReplacedRow& operator=(const ReplacedRow&) = delete;
+
+ private:
+  std::map<ast::Kind, Translator>& table_;
+  ast::Kind kind_;
+  Translator saved_;
+};
+
+// The nodes of kind T under `root` (itself included), in dump order.
+template <class T>
+std::vector<T*> NodesOf(ast::Node* root) {
+  std::vector<T*> found;
+  std::vector<ast::Node*> pending{root};
+  while (!pending.empty()) {
+    ast::Node* node = pending.back();
+    pending.pop_back();
+    if (node == nullptr) continue;
+    if (auto* match = ast::As<T>(node)) found.push_back(match);
+    const std::vector<ast::Node*>& children = node->Children();
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  }
+  return found;
+}
+
+// Every "// Warning (*ast.KIND):  LOCATION :" head in `text` written
+// "// Warning (*ast.KIND): ", and every node shown in source-like form
+// (" : &ast.KIND{...}") cut from its warning line, so that expected texts
+// stay short.
+std::string ShortWarnings(std::string_view text);
 
 // The messages recorded since `from` (an index into p.Messages()).
 std::vector<std::string> MessagesFrom(const program::Program& p, size_t from);

@@ -1,0 +1,143 @@
+// The expression dispatcher and the literals it builds itself.
+#include "zolv/transpiler/expressions.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "golang/fmt/fmt.h"
+#include "golang/strconv/strconv.h"
+#include "golang/token/token.h"
+#include "zolv/transpiler/frame.h"
+#include "zolv/util/builders.h"
+
+namespace zolv::transpiler {
+
+namespace goast = golang::ast;
+namespace token = golang::token;
+using golang::fmt::Errorf;
+
+namespace {
+
+template <class T>
+T& nodeAs(ast::Node& node) {
+  return static_cast<T&>(node);
+}
+
+goast::BasicLit* basicLit(goast::Arena& arena, token::Token kind, std::string value) {
+  auto* lit = arena.New<goast::BasicLit>();
+  lit->Kind = kind;
+  lit->Value = std::move(value);
+  return lit;
+}
+
+// Whether the text is a whole number as FormatFloat writes one: digits,
+// perhaps after a minus sign.
+bool isWholeNumberText(std::string_view text) {
+  if (text.starts_with('-')) text.remove_prefix(1);
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+ExprResult integerLiteral(ast::IntegerLiteral& n, program::Program& p) {
+  return {basicLit(p.Arena(), token::INT, n.Value), "int", {}, {}, base::Error()};
+}
+
+ExprResult floatingLiteral(ast::FloatingLiteral& n, program::Program& p) {
+  goast::Arena& arena = p.Arena();
+  if (std::isinf(n.Value)) {
+    // FormatFloat's "+Inf" is no Go source.
+    p.AddImport("math");
+    return {util::NewCallExpr(arena, "math.Inf", {util::NewIntLit(arena, n.Value > 0 ? 1 : -1)}), "double", {}, {},
+            base::Error()};
+  }
+  goast::BasicLit* lit = util::NewFloatLit(arena, n.Value);
+  // "2" would be an untyped integer constant in Go: 2 / 4 is 0 there.
+  if (isWholeNumberText(lit->Value)) lit->Value += ".0";
+  return {lit, "double", {}, {}, base::Error()};
+}
+
+const char kHexDigits[] = "0123456789abcdef";
+
+// clang 14 prints a C character literal with its high bit set ('\xff',
+// signed char -1 promoted to int) as the unsigned 32-bit pattern.
+constexpr int64_t kFirstNegativeChar = 4294967168;  // 0xFFFFFF80, char -128
+constexpr int64_t kLastNegativeChar = 4294967295;   // 0xFFFFFFFF, char -1
+
+ExprResult characterLiteral(ast::CharacterLiteral& n, program::Program& p) {
+  std::string text;
+  if (n.Value >= kFirstNegativeChar && n.Value <= kLastNegativeChar) {
+    const unsigned low = static_cast<unsigned>(n.Value & 0xFF);
+    text = std::string("'\\x") + kHexDigits[low >> 4] + kHexDigits[low & 0xF] + "'";
+  } else {
+    text = golang::strconv::QuoteRune(n.Value);
+  }
+  return {basicLit(p.Arena(), token::CHAR, std::move(text)), "char", {}, {}, base::Error()};
+}
+
+ExprResult fromTypeResult(ExprTypeResult r) { return {r.expr, std::move(r.exprType), {}, {}, std::move(r.err)}; }
+
+std::map<ast::Kind, ExprTranslator> defaultTable() {
+  std::map<ast::Kind, ExprTranslator> table;
+  table[ast::Kind::StringLiteral] = [](ast::Node& node, program::Program& p, bool) {
+    return fromTypeResult(transpileStringLiteral(p, nodeAs<ast::StringLiteral>(node), false));
+  };
+  table[ast::Kind::PredefinedExpr] = [](ast::Node& node, program::Program& p, bool) {
+    return fromTypeResult(transpilePredefinedExpr(nodeAs<ast::PredefinedExpr>(node), p));
+  };
+  table[ast::Kind::CompoundLiteralExpr] = [](ast::Node& node, program::Program& p, bool) {
+    return fromTypeResult(transpileCompoundLiteralExpr(nodeAs<ast::CompoundLiteralExpr>(node), p));
+  };
+  table[ast::Kind::IntegerLiteral] = [](ast::Node& node, program::Program& p, bool) {
+    return integerLiteral(nodeAs<ast::IntegerLiteral>(node), p);
+  };
+  table[ast::Kind::FloatingLiteral] = [](ast::Node& node, program::Program& p, bool) {
+    return floatingLiteral(nodeAs<ast::FloatingLiteral>(node), p);
+  };
+  table[ast::Kind::CharacterLiteral] = [](ast::Node& node, program::Program& p, bool) {
+    return characterLiteral(nodeAs<ast::CharacterLiteral>(node), p);
+  };
+  table[ast::Kind::ConstantExpr] = [](ast::Node& node, program::Program& p, bool exprIsStmt) -> ExprResult {
+    const std::vector<ast::Node*>& children = node.Children();
+    if (children.empty()) return {};
+    if (children.size() == 1) return transpileToExpr(children.front(), p, exprIsStmt);
+    // The only error at hand here is the dispatcher's own, still empty.
+    return {nullptr, "", {}, {}, Errorf("ConstantExpr: %v. has many nodes", base::Error())};
+  };
+  const ExprTranslator nothing = [](ast::Node&, program::Program&, bool) { return ExprResult{}; };
+  table[ast::Kind::WeakAttr] = nothing;
+  table[ast::Kind::VisibilityAttr] = nothing;
+  return table;
+}
+
+}  // namespace
+
+std::map<ast::Kind, ExprTranslator>& expressionTable() {
+  static std::map<ast::Kind, ExprTranslator> table = defaultTable();
+  return table;
+}
+
+ExprResult transpileToExpr(ast::Node* node, program::Program& p, bool exprIsStmt) {
+  Frame frame("transpileToExpr", node);
+  if (node == nullptr) return {nullptr, "", {}, {}, Errorf("cannot transpileToExpr. err = %v", "not acceptable nil node")};
+
+  ExprResult r;
+  const auto& table = expressionTable();
+  if (auto row = table.find(node->kind()); row != table.end()) {
+    r = row->second(*node, p, exprIsStmt);
+  } else {
+    p.AddMessage(p.GenerateWarningMessage(
+        Errorf("cannot transpile to expr in transpileToExpr : %T : %#v", node, node), node));
+    r.expr = util::NewNil(p.Arena());
+  }
+  nilFilterStmts(r.preStmts);
+  nilFilterStmts(r.postStmts);
+  if (r.err) r.err = Errorf("cannot transpileToExpr. err = %v", r.err);
+  return r;
+}
+
+}  // namespace zolv::transpiler

@@ -1,0 +1,95 @@
+// C expressions to Go expressions.
+//
+// transpileToExpr is the expression dispatcher: the door through which the
+// statement translators reach expressions, and through which expression
+// translators reach their operands. It hands each kind to the translator of
+// its row in expressionTable() and wraps a non-empty error once more,
+// "cannot transpileToExpr. err = %v"; it records no warning for errors, the
+// caller decides. A kind without a row is no error: it gives the identifier
+// `nil` and the warning "cannot transpile to expr in transpileToExpr : %T :
+// %#v" at the node, so the output keeps its shape.
+//
+// The literals it builds itself:
+//   IntegerLiteral    the decimal text as clang wrote it, C type "int";
+//   FloatingLiteral   the shortest text that reads back as the same double,
+//                     C type "double"; a whole number keeps a ".0" (2.0
+//                     stays a floating constant, so 2.0 / 4.0 is 0.5 in Go
+//                     as in C), and infinity is math.Inf(1);
+//   CharacterLiteral  a Go rune literal, C type "char"; clang prints a
+//                     char with its high bit set, '\xff', as the 32-bit
+//                     pattern of the negative int (4294967295), which gives
+//                     the rune literal of its low byte, '\xff', the value a
+//                     Go byte holds for that C char.
+// String literals, predefined identifiers and compound literals have their
+// own translators below.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "base/error.h"
+#include "golang/ast/ast.h"
+#include "zolv/ast/records.h"
+#include "zolv/program/program.h"
+#include "zolv/transpiler/results.h"
+
+namespace zolv::transpiler {
+
+// The expression dispatcher (see the file comment). `exprIsStmt` is true
+// when the expression is the whole statement; it is handed on to the
+// translators that take it. An empty node gives the error "not acceptable
+// nil node", wrapped.
+ExprResult transpileToExpr(ast::Node* node, program::Program& p, bool exprIsStmt);
+
+// The translator of one expression kind.
+using ExprTranslator = std::function<ExprResult(ast::Node& node, program::Program& p, bool exprIsStmt)>;
+
+// The expression kinds with a translator. Tests may replace a row and must
+// put it back.
+std::map<ast::Kind, ExprTranslator>& expressionTable();
+
+// The operand translator: the value of a C expression inside a larger Go
+// expression or statement. For now it is transpileToExpr(node, p, false).
+ExprResult atomicOperation(ast::Node* node, program::Program& p);
+
+// What the translators below give: no statements beside the expression.
+struct ExprTypeResult {
+  golang::ast::Expr* expr = nullptr;
+  std::string exprType;  // C type text
+  base::Error err;
+};
+
+// A printf format with the two conversions that read differently in Go
+// rewritten: %u (and %5u) as %d, %lf (and %.2lf, %8.3lf) as %f. The text is
+// scanned from the left and only conversions change: "%%" is copied as it
+// is and starts none, so "100%%u" stays, and %lu, %ld, %Lf are left alone.
+std::string ConvertToGoFlagFormat(std::string_view text);
+
+// A C string literal as a Go slice of its bytes, `[]byte("abc\x00")`, with
+// the terminating NUL and zero bytes up to the array's size; a wide
+// literal (an element type holding "int" or "wchar_t") as `[]rune(...)`,
+// filled to the size in elements. Types "const char *" and "const wchar_t
+// *". The text is not rewritten as a format. An element type that is not
+// char, int or wchar_t is looked up as a typedef (the node's Type becomes
+// the typedef's text); when it is none, the warning and the error "type is
+// not valid : `TYPE`" and no expression. Without a size the literal ends
+// with its one NUL.
+//
+// With `arrayToArray`, for a string that fills a fixed-size byte array, the
+// result is one identifier holding
+//   func() (b [N]byte) {copy(b[:], "TEXT");return }()
+// typed by the node's Type, with the size lookup's error beside it.
+ExprTypeResult transpileStringLiteral(program::Program& p, ast::StringLiteral& n, bool arrayToArray);
+
+// __func__ and its kin: what transpileToExpr gives for its one child, the
+// string literal (statements are dropped); any other number of children
+// gives "unknown PredefinedExpr: NAME".
+ExprTypeResult transpilePredefinedExpr(ast::PredefinedExpr& n, program::Program& p);
+
+// (T){...}: what transpileToExpr gives for child 0, the initialiser
+// (statements are dropped). No child raises base::Panic.
+ExprTypeResult transpileCompoundLiteralExpr(ast::CompoundLiteralExpr& n, program::Program& p);
+
+}  // namespace zolv::transpiler
