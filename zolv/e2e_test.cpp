@@ -51,17 +51,23 @@ std::string realPath(const std::string& path) {
 }
 
 // The text of a golden file, with the settings' address in place of
-// @ZOLV_PROJECT_ADDRESS@; with ZOLV_UPDATE_GOLDEN set, `actual` first
-// becomes the file's content.
+// @ZOLV_PROJECT_ADDRESS@ and their module path in place of
+// @ZOLV_MODULE_PATH@; with ZOLV_UPDATE_GOLDEN set, `actual` first becomes
+// the file's content.
 std::string golden(const std::string& name, const std::string& actual) {
   const std::string path = kTestdata + "/golden/" + name;
-  const std::string placeholder = "@ZOLV_PROJECT_ADDRESS@";
+  const std::string address = "@ZOLV_PROJECT_ADDRESS@";
+  const std::string module = "@ZOLV_MODULE_PATH@";
   if (std::getenv("ZOLV_UPDATE_GOLDEN") != nullptr) {
-    EXPECT_FALSE(base::WriteFile(path, replaceAll(actual, version::kProjectAddress, placeholder), 0644));
+    // The address first: by default it holds the module path.
+    const std::string text =
+        replaceAll(replaceAll(actual, version::kProjectAddress, address), "\"" + std::string(version::kModulePath) + "/",
+                   "\"" + module + "/");
+    EXPECT_FALSE(base::WriteFile(path, text, 0644));
   }
   auto [text, err] = base::ReadFile(path);
   EXPECT_FALSE(err) << err.Text();
-  return replaceAll(text, placeholder, version::kProjectAddress);
+  return replaceAll(replaceAll(text, module, version::kModulePath), address, version::kProjectAddress);
 }
 
 std::vector<std::string> folderEntries(const std::string& dir) {
@@ -124,6 +130,20 @@ std::vector<std::string> docOf(const std::vector<std::string>& lines, const std:
     }
   }
   return {};
+}
+
+// The doc comment and the text of the top-level function `name`, up to its
+// closing brace.
+std::vector<std::string> functionOf(const std::vector<std::string>& lines, const std::string& name) {
+  std::vector<std::string> text = docOf(lines, name);
+  if (text.empty()) return {};
+  size_t i = 0;
+  while (i < lines.size() && !lines[i].starts_with("func " + name + "(")) ++i;
+  for (; i < lines.size(); ++i) {
+    text.push_back(lines[i]);
+    if (lines[i] == "}") break;
+  }
+  return text;
 }
 
 bool holds(const std::vector<std::string>& lines, const std::string& part) {
@@ -253,12 +273,13 @@ class E2E : public ::testing::Test {
   }
 
   // go in the work folder in GOPATH mode, with its caches there and the
-  // stand-in support packages of tests/gosupport under their import paths;
-  // standard error is merged into the output.
-  base::ProcessResult go(const std::vector<std::string>& args) {
-    const std::string gopath = work.Path() + "/gopath";
+  // stand-in support packages of tests/gosupport under their import paths
+  // (with `support` false, a GOPATH without them); standard error is merged
+  // into the output.
+  base::ProcessResult go(const std::vector<std::string>& args, bool support = true) {
+    const std::string gopath = work.Path() + (support ? "/gopath" : "/gopath-bare");
     const fs::path noarch = fs::path(gopath) / "src" / std::string(version::kModulePath) / "noarch";
-    if (!fs::exists(noarch)) {
+    if (support && !fs::exists(noarch)) {
       fs::create_directories(noarch);
       fs::copy(std::string(ZOLV_GOSUPPORT) + "/noarch", noarch, fs::copy_options::recursive);
     }
@@ -379,9 +400,9 @@ TEST_F(E2E, TranspileDeclarations) {
     EXPECT_EQ(firstNonComment(doc), "") << name;
   }
   // The failure inside `pick` costs that function only; its warning, stack
-  // text included, stands above the next one.
+  // text included, stands in the next one, before its first statement.
   EXPECT_EQ(text.find("func pick("), std::string::npos);
-  const std::vector<std::string> afterPick = docOf(lines, "after");
+  const std::vector<std::string> afterPick = functionOf(lines, "after");
   EXPECT_TRUE(holds(afterPick, "// Warning (*ast.FunctionDecl): {prefix: n:pick,t1:int (*(void))(int, int, int),t2:}."))
       << text;
   EXPECT_TRUE(holds(afterPick, ":transpileToNode: error - panic : \"runtime error: index out of range [1] with length "
@@ -436,12 +457,121 @@ TEST_F(E2E, TranspileMainWithExitHandlers) {
   const std::string text = read("a.go");
   EXPECT_NE(text.find("\nimport \"" + std::string(version::kModulePath) + "/noarch\"\n"), std::string::npos)
       << text;
-  EXPECT_NE(text.find("\t_ = argc\n\tdefer noarch.AtexitRun()\n}\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\t_ = argc\n\tdefer noarch.AtexitRun()\n\treturn\n}\n"), std::string::npos) << text;
   base::ProcessResult vet = go({"vet", "a.go"});
   EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;
   base::ProcessResult ran = go({"run", "a.go", "x"});
   EXPECT_EQ(ran.exit_code, 0) << ran.stdout_text;
   EXPECT_EQ(ran.stdout_text, "");
+}
+
+// Literals come out exact: the translated functions, called by a Go
+// driver, return what the C ones return to a C driver.
+TEST_F(E2E, TranspileLiterals) {
+  fixture("lits.c");
+  fixture("lits_driver.c", "driver.c");
+  fixture("lits_driver.go", "driver.go");
+  base::ProcessResult r = zolv({"transpile", "a.c"});
+  EXPECT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
+  EXPECT_EQ(r.stdout_text, "");
+  EXPECT_EQ(r.stderr_text, "");
+  const std::string text = read("a.go");
+  EXPECT_EQ(stable(text), golden("lits.go.golden", stable(text)));
+  // Every literal is translated: no warning at all.
+  EXPECT_EQ(text.find("Warning"), std::string::npos) << text;
+
+  base::ProcessResult listed = base::Run({ZOLV_GOFMT, "-l", workFile("a.go")});
+  EXPECT_FALSE(listed.err) << listed.stderr_text;
+  EXPECT_EQ(listed.stdout_text, "");
+  base::ProcessResult vet = go({"vet", "a.go", "driver.go"});
+  EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;
+
+  base::ProcessResult clang =
+      base::Run({ZOLV_CLANG, "-w", "-o", workFile("a.out"), workFile("a.c"), workFile("driver.c")});
+  ASSERT_FALSE(clang.err) << clang.stderr_text;
+  base::ProcessResult c = base::Run({workFile("a.out")}, base::StderrMode::Merge);
+  ASSERT_EQ(c.exit_code, 0) << c.stdout_text;
+  ASSERT_EQ(splitLines(c.stdout_text).size(), 20u) << c.stdout_text;
+  base::ProcessResult ran = go({"run", "a.go", "driver.go"});
+  EXPECT_EQ(ran.exit_code, 0) << ran.stdout_text;
+  EXPECT_EQ(ran.stdout_text, c.stdout_text);
+}
+
+// Jumps, labels and asm: the program ends with main's status as the C one
+// does, through the stand-in support package's Exit; returning 0 needs no
+// support package.
+TEST_F(E2E, TranspileJumpsLabelsAndAsm) {
+  fixture("flow.c");
+  base::ProcessResult r = zolv({"transpile", "a.c"});
+  EXPECT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
+  EXPECT_EQ(r.stdout_text, "");
+  const std::string text = read("a.go");
+  EXPECT_EQ(stable(text), golden("flow.go.golden", stable(text)));
+  const std::vector<std::string> lines = splitLines(text);
+  EXPECT_TRUE(holds(messageBlock(lines), ":cannot transpile asm, will be ignored")) << text;
+  // The label no goto names is left out, its statement kept.
+  EXPECT_EQ(text.find("kept:"), std::string::npos) << text;
+  EXPECT_TRUE(holds(functionOf(lines, "main"), "\tnoarch.Exit(int32(3))")) << text;
+  base::ProcessResult listed = base::Run({ZOLV_GOFMT, "-l", workFile("a.go")});
+  EXPECT_EQ(listed.stdout_text, "");
+  base::ProcessResult vet = go({"vet", "a.go"});
+  EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;
+
+  // `go run` reports a non-zero status as its own 1; the built program
+  // shows the status itself.
+  base::ProcessResult built = go({"build", "-o", "a.bin", "a.go"});
+  ASSERT_FALSE(built.err) << built.stdout_text;
+  base::ProcessResult ran = base::Run({workFile("a.bin")}, base::StderrMode::Merge);
+  EXPECT_EQ(ran.exit_code, 3);
+  EXPECT_EQ(ran.stdout_text, "");
+  base::ProcessResult clang = base::Run({ZOLV_CLANG, "-w", "-o", workFile("a.out"), workFile("a.c")});
+  ASSERT_FALSE(clang.err) << clang.stderr_text;
+  base::ProcessResult c = base::Run({workFile("a.out")}, base::StderrMode::Merge);
+  EXPECT_EQ(c.exit_code, 3);
+  EXPECT_EQ(c.stdout_text, "");
+
+  // Without stdlib.h and returning 0: no support package, a silent exit 0.
+  fixture("flow0.c", "b.c");
+  r = zolv({"transpile", "b.c"});
+  EXPECT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
+  const std::string bare = read("b.go");
+  EXPECT_EQ(bare.find("import"), std::string::npos) << bare;
+  EXPECT_TRUE(holds(splitLines(bare), "\tgoto done")) << bare;
+  vet = go({"vet", "b.go"}, false);
+  EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;
+  ran = go({"run", "b.go"}, false);
+  EXPECT_EQ(ran.exit_code, 0) << ran.stdout_text;
+  EXPECT_EQ(ran.stdout_text, "");
+  clang = base::Run({ZOLV_CLANG, "-w", "-o", workFile("b.out"), workFile("b.c")});
+  ASSERT_FALSE(clang.err) << clang.stderr_text;
+  c = base::Run({workFile("b.out")}, base::StderrMode::Merge);
+  EXPECT_EQ(c.exit_code, 0);
+  EXPECT_EQ(c.stdout_text, "");
+}
+
+// Calls are not translated yet: a call statement is the identifier nil,
+// with its warning in the header and right before it. Go refuses an unused
+// nil, so only the layout is checked.
+TEST_F(E2E, CallStatementIsNilWithAWarningForNow) {
+  fixture("call.c");
+  base::ProcessResult r = zolv({"transpile", "a.c"});
+  EXPECT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
+  const std::string text = read("a.go");
+  EXPECT_EQ(stable(text), golden("call.go.golden", stable(text)));
+  base::ProcessResult listed = base::Run({ZOLV_GOFMT, "-l", workFile("a.go")});
+  EXPECT_FALSE(listed.err) << listed.stderr_text;
+  EXPECT_EQ(listed.stdout_text, "");
+
+  const std::string warning = "// Warning (*ast.CallExpr):  " + workPath +
+                              "/a.c:4 :cannot transpile to expr in transpileToExpr : *ast.CallExpr : &ast.CallExpr{";
+  const std::vector<std::string> lines = splitLines(text);
+  EXPECT_TRUE(holds(messageBlock(lines), warning)) << text;
+  const std::vector<std::string> main = functionOf(lines, "main");
+  size_t at = 0;
+  while (at < main.size() && main[at] != "\tnil") ++at;
+  ASSERT_LT(at, main.size()) << text;
+  ASSERT_GT(at, 0u);
+  EXPECT_TRUE(main[at - 1].starts_with("\t" + warning)) << main[at - 1];
 }
 
 TEST_F(E2E, AstErrorBoolAndVaListRuntime) {

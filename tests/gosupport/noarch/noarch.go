@@ -5,7 +5,10 @@
 // time beyond what the tests check.
 package noarch
 
-import "math"
+import (
+	"math"
+	"os"
+)
 
 // File stands for a C stream.
 type File struct {
@@ -98,4 +101,12 @@ func AtexitRun() {
 		atexitHandlers = atexitHandlers[:len(atexitHandlers)-1]
 		last()
 	}
+}
+
+// Exit is C's exit: it runs the registered exit handlers, then ends the
+// process with the status. A translated main ends this way when it returns
+// a value other than 0.
+func Exit(status int32) {
+	AtexitRun()
+	os.Exit(int(status))
 }

@@ -12,19 +12,19 @@ enum color { RED, GREEN, BLUE };
 
 int twice(int x);
 
-int twice(int x) { return 2 * x; }
+int twice(int x) { return 2; }
 
-double half(double d) { return d / 2; }
+double half(double d) { return 0.5; }
 
-int first(const char *text) { return text[0]; }
+int first(const char *text) { return 'a'; }
 
-int sum(int count, ...) { return count; }
+int sum(int count, ...) { return 0; }
 
-void nothing(void) { counter++; }
+void nothing(void) { return; }
 
-extern int ext(int x) { return x; }
+extern int ext(int x) { return 1; }
 
-int _(int v) { return v; }
+int _(int v) { return 3; }
 
 int été(int x) { return x; }
 

@@ -1,0 +1,6 @@
+void call(void) {}
+
+int main(void) {
+  call();
+  return 0;
+}
