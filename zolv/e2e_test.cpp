@@ -593,11 +593,7 @@ TEST_F(E2E, AstErrorBoolAndVaListRuntime) {
   }
   EXPECT_EQ(text.find("A comment of the user's own"), std::string::npos);
 
-  // go vet over the file, with the toolchain's caches in the work folder.
-  base::ProcessResult vet =
-      base::Run({"/usr/bin/env", "-C", work.Path(), "GOCACHE=" + work.Path() + "/gocache",
-                 "GOPATH=" + work.Path() + "/gopath", "GOPROXY=off", "GO111MODULE=off", ZOLV_GO, "vet", "a.go"},
-                base::StderrMode::Merge);
+  base::ProcessResult vet = go({"vet", "a.go"}, false);
   EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;
 
   // The error is reported while the tree is built, before the keyword pass.

@@ -42,7 +42,7 @@ base::ProcessResult GoModule::Go(const std::vector<std::string>& arguments) cons
                                    "GO111MODULE=on",
                                    "GOWORK=off",
                                    "GOENV=off",
-                                   "go"};
+                                   ZOLV_GO};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   return base::Run(argv, base::StderrMode::Merge);
 }

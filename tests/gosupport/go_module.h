@@ -31,8 +31,8 @@ class GoModule {
   // folders; a failure is kept in Error().
   void Write(const std::string& relative, std::string_view text);
 
-  // Runs `go ARGUMENTS` in the module's folder; standard error is merged
-  // into the output.
+  // Runs `go ARGUMENTS` (the go program found at configure time) in the
+  // module's folder; standard error is merged into the output.
   base::ProcessResult Go(const std::vector<std::string>& arguments) const;
 
  private:

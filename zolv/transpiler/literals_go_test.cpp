@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "base/file.h"
 #include "base/process.h"
-#include "base/tempdir.h"
+#include "tests/gosupport/go_module.h"
 #include "zolv/transpiler/expressions.h"
 #include "zolv/transpiler/test_support.h"
 
@@ -55,28 +54,21 @@ TEST(StringLiteralOracle, TranslatedLiteralsHoldTheBytesAndElementsOfC) {
   source += "}\n";
   EXPECT_TRUE(f.p.Messages().empty());
 
-  auto [dir, dirErr] = base::TempDir::Make("zolv-string-oracle");
-  ASSERT_FALSE(dirErr) << dirErr.Text();
-  ASSERT_FALSE(base::WriteFile(dir.Path() + "/main.go", source, 0644));
+  tests::gosupport::GoModule module;
+  module.Write("strings/main.go", source);
+  ASSERT_FALSE(module.Error()) << module.Error().Text();
 
-  base::ProcessResult clang = base::Run({ZOLV_CLANG, "-w", "-o", dir.Path() + "/table", f.path});
+  base::ProcessResult clang = base::Run({ZOLV_CLANG, "-w", "-o", module.Path() + "/table", f.path});
   ASSERT_FALSE(clang.err) << clang.stderr_text;
-  base::ProcessResult c = base::Run({dir.Path() + "/table"});
+  base::ProcessResult c = base::Run({module.Path() + "/table"});
   ASSERT_FALSE(c.err) << c.err.Text();
   ASSERT_EQ(std::count(c.stdout_text.begin(), c.stdout_text.end(), '\n'), 12) << c.stdout_text;
 
-  const std::vector<std::string> goEnv = {"/usr/bin/env", "-C", dir.Path(), "GOCACHE=" + dir.Path() + "/cache",
-                                          "GOPATH=" + dir.Path() + "/gopath", "GOPROXY=off", "GO111MODULE=off",
-                                          ZOLV_GO};
-  std::vector<std::string> run = goEnv;
-  run.insert(run.end(), {"run", "main.go"});
-  base::ProcessResult go = base::Run(run, base::StderrMode::Merge);
+  base::ProcessResult go = module.Go({"run", "./strings"});
   ASSERT_FALSE(go.err) << go.err.Text() << "\n" << go.stdout_text << "\n" << source;
   EXPECT_EQ(go.stdout_text, c.stdout_text) << source;
 
-  std::vector<std::string> vet = goEnv;
-  vet.insert(vet.end(), {"vet", "main.go"});
-  base::ProcessResult vetted = base::Run(vet, base::StderrMode::Merge);
+  base::ProcessResult vetted = module.Go({"vet", "./strings"});
   EXPECT_FALSE(vetted.err) << vetted.stdout_text;
 }
 

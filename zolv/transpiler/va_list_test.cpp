@@ -6,16 +6,16 @@
 
 #include "base/file.h"
 #include "base/process.h"
-#include "base/tempdir.h"
+#include "tests/gosupport/go_module.h"
 #include "zolv/transpiler/va_list.h"
 
 namespace zolv::transpiler {
 namespace {
 
 TEST(VaListRuntime, RunsFormatsAndVets) {
-  auto [dir, err] = base::TempDir::Make("zolv-va-list");
-  ASSERT_FALSE(err) << err.Text();
-  const std::string file = dir.Path() + "/main.go";
+  tests::gosupport::GoModule module;
+  ASSERT_FALSE(module.Error()) << module.Error().Text();
+  const std::string file = module.Path() + "/valist/main.go";
   std::string source = "package main\n\nimport \"fmt\"";  // the runtime brings the line ends
   source += kVaListRuntime;
   source +=
@@ -28,25 +28,14 @@ TEST(VaListRuntime, RunsFormatsAndVets) {
       "\t}\n"
       "\tva_end(v)\n"
       "}\n";
-  ASSERT_FALSE(base::WriteFile(file, source, 0644));
+  module.Write("valist/main.go", source);
+  ASSERT_FALSE(module.Error()) << module.Error().Text();
 
-  // The toolchain's caches stay inside the temporary folder.
-  const std::vector<std::string> goEnv = {"/usr/bin/env", "-C", dir.Path(),
-                                          "GOCACHE=" + dir.Path() + "/cache",
-                                          "GOPATH=" + dir.Path() + "/gopath",
-                                          "GOPROXY=off", "GO111MODULE=off"};
-  auto go = [&](std::vector<std::string> args) {
-    std::vector<std::string> argv = goEnv;
-    argv.push_back(ZOLV_GO);
-    argv.insert(argv.end(), args.begin(), args.end());
-    return base::Run(argv, base::StderrMode::Merge);
-  };
-
-  base::ProcessResult run = go({"run", "main.go"});
+  base::ProcessResult run = module.Go({"run", "./valist"});
   ASSERT_FALSE(run.err) << run.err.Text() << "\n" << run.stdout_text;
   EXPECT_EQ(run.stdout_text, "int32 1\nstring x\nint64 5\n");
 
-  base::ProcessResult vet = go({"vet", "main.go"});
+  base::ProcessResult vet = module.Go({"vet", "./valist"});
   EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;
   EXPECT_EQ(vet.stdout_text, "");
 
