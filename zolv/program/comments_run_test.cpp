@@ -14,7 +14,7 @@
 #include "golang/parser/parser.h"
 #include "zolv/preprocessor/preprocessor.h"
 #include "zolv/program/program.h"
-#include "zolv/program/test_trees.h"
+#include "zolv/testing/dump_trees.h"
 #include "zolv/tree_building.h"
 
 namespace zolv::program {

@@ -11,7 +11,7 @@
 #include "errors/errors.h"
 #include "golang/parser/parser.h"
 #include "zolv/program/program.h"
-#include "zolv/program/test_trees.h"
+#include "zolv/testing/dump_trees.h"
 
 namespace zolv::program {
 namespace {

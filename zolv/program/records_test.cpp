@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "zolv/program/program.h"
-#include "zolv/program/test_trees.h"
+#include "zolv/testing/dump_trees.h"
 
 namespace zolv::program {
 namespace {
 
 using zolv::ast::RecordDecl;
-using zolv::program::testing::FindDecl;
+using zolv::testing::FindDecl;
 
 class RealRecords : public ::testing::Test {
  protected:

@@ -142,9 +142,9 @@ TEST(CastExpr, Failures) {
 // has the translation's own type for it.
 TEST(CastExpr, ClangCasts) {
   auto dump = testing::TreeOfDump(testing::ReadTestdata("conversions.c.dump"));
-  ASSERT_TRUE(dump->tree.errs.empty());
+  ASSERT_TRUE(dump.errs.empty());
   std::vector<std::string> seen;
-  for (zolv::ast::Node* node : testing::AllNodes(dump->tree)) {
+  for (zolv::ast::Node* node : testing::AllNodes(dump)) {
     std::string kind, to;
     if (auto* n = zolv::ast::As<zolv::ast::ImplicitCastExpr>(node)) {
       kind = n->Kind, to = n->Type;

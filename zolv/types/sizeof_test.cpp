@@ -141,11 +141,11 @@ class RecordLayouts : public ::testing::Test {
  protected:
   void SetUp() override {
     dump_ = testing::TreeOfDump(testing::ReadTestdata("records.c.dump"));
-    ASSERT_TRUE(dump_->tree.errs.empty()) << dump_->tree.errs[0].Text();
+    ASSERT_TRUE(dump_.errs.empty()) << dump_.errs[0].Text();
   }
 
   zolv::ast::RecordDecl& record(std::string_view name) {
-    auto* r = testing::FindDecl<zolv::ast::RecordDecl>(dump_->tree, name);
+    auto* r = testing::FindDecl<zolv::ast::RecordDecl>(dump_, name);
     if (r == nullptr) throw std::runtime_error("no record " + std::string(name));
     return *r;
   }
@@ -168,7 +168,7 @@ class RecordLayouts : public ::testing::Test {
     ASSERT_FALSE(err) << err.Text();
   }
 
-  std::unique_ptr<testing::DumpTree> dump_;
+  zolv::TreeResult dump_;
   Program p_ = NewProgram();
 };
 
@@ -201,8 +201,8 @@ TEST_F(RecordLayouts, FromClangDumps) {
 // With stdbool.h clang prints 'bool' once it has printed a diagnostic.
 TEST(SizeOf, BoolRecordFromClangDump) {
   auto dump = testing::TreeOfDump(testing::ReadTestdata("bools.c.dump"));
-  ASSERT_TRUE(dump->tree.errs.empty());
-  auto* f = testing::FindDecl<zolv::ast::RecordDecl>(dump->tree, "F");
+  ASSERT_TRUE(dump.errs.empty());
+  auto* f = testing::FindDecl<zolv::ast::RecordDecl>(dump, "F");
   ASSERT_NE(f, nullptr);
   Program p = NewProgram();
   auto [s, err] = program::NewStruct(p, *f);

@@ -38,7 +38,7 @@ std::set<std::string> typeTextsOfHeaders() {
   auto add = [&](const std::string& text) {
     if (!text.empty()) texts.insert(text);
   };
-  for (zolv::ast::Node* node : testing::AllNodes(dump->tree)) {
+  for (zolv::ast::Node* node : testing::AllNodes(dump)) {
     if (auto* n = zolv::ast::As<zolv::ast::VarDecl>(node)) {
       add(n->Type), add(n->Type2);
     } else if (auto* n = zolv::ast::As<zolv::ast::ParmVarDecl>(node)) {
