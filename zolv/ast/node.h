@@ -75,6 +75,15 @@ const T* As(const Node* node) {
   return node != nullptr && node->kind() == T::kKind ? static_cast<const T*>(node) : nullptr;
 }
 
+// `node` as a T, as Go's type assertion `node.(*ast.T)`: a node of another
+// kind raises a Panic with Go's interface-conversion text.
+[[noreturn]] void PanicOtherKind(const Node& node, Kind want);
+template <class T>
+T& Cast(Node& node) {
+  if (node.kind() != T::kKind) PanicOtherKind(node, T::kKind);
+  return static_cast<T&>(node);
+}
+
 // Frees a record unless it is the shared error node.
 struct NodeDeleter {
   void operator()(Node* node) const;

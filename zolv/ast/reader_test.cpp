@@ -631,6 +631,18 @@ TEST(ErrorNode, EveryOperationPanics) {
   EXPECT_EQ(KindName(Kind::BinaryOperator), "BinaryOperator");
 }
 
+TEST(Cast, AssertsTheKindAsGoDoes) {
+  auto [node, err] = Parse("BreakStmt 0x55d0d6f0b2f8 <line:5:5>");
+  ASSERT_FALSE(err) << err.Text();
+  EXPECT_EQ(&Cast<BreakStmt>(*node), node.get());
+  try {
+    (void)Cast<ContinueStmt>(*node);
+    ADD_FAILURE() << "no panic";
+  } catch (const base::Panic& p) {
+    EXPECT_STREQ(p.what(), "interface conversion: ast.Node is *ast.BreakStmt, not *ast.ContinueStmt");
+  }
+}
+
 }  // namespace
 }  // namespace zolv::ast
 

@@ -78,6 +78,10 @@ std::string TypeName(const Node& node) {
   return "*" + std::string(GoTypeOf(node.kind()));
 }
 
+void PanicOtherKind(const Node& node, Kind want) {
+  throw base::Panic("interface conversion: ast.Node is " + TypeName(node) + ", not *" + std::string(GoTypeOf(want)));
+}
+
 void NodeDeleter::operator()(Node* node) const {
   if (node != nullptr && node->kind() != Kind::ZolvErrorNode) delete node;
 }

@@ -18,33 +18,28 @@ using golang::fmt::Sprintf;
 
 namespace {
 
-template <class T>
-T& nodeAs(ast::Node& node) {
-  return static_cast<T&>(node);
-}
-
 std::map<ast::Kind, DeclTranslator> defaultTable() {
   std::map<ast::Kind, DeclTranslator> table;
   table[ast::Kind::CXXRecordDecl] = [](ast::Node& node, program::Program& p) -> DeclResult {
-    ast::RecordDecl& record = base::Deref(nodeAs<ast::CXXRecordDecl>(node).RecordDecl);
+    ast::RecordDecl& record = base::Deref(ast::Cast<ast::CXXRecordDecl>(node).RecordDecl);
     if (record.Kind.find("class") != std::string::npos) return transpileCXXRecordDecl(p, record);
     // A C++ struct or union takes the C path, with a dispatch of its own.
     return transpileToNode(&record, p);
   };
   table[ast::Kind::TypedefDecl] = [](ast::Node& node, program::Program& p) {
-    return transpileTypedefDecl(p, nodeAs<ast::TypedefDecl>(node));
+    return transpileTypedefDecl(p, ast::Cast<ast::TypedefDecl>(node));
   };
   table[ast::Kind::FunctionDecl] = [](ast::Node& node, program::Program& p) {
-    return transpileFunctionDecl(nodeAs<ast::FunctionDecl>(node), p);
+    return transpileFunctionDecl(ast::Cast<ast::FunctionDecl>(node), p);
   };
   table[ast::Kind::RecordDecl] = [](ast::Node& node, program::Program& p) {
-    return transpileRecordDecl(p, nodeAs<ast::RecordDecl>(node));
+    return transpileRecordDecl(p, ast::Cast<ast::RecordDecl>(node));
   };
   table[ast::Kind::VarDecl] = [](ast::Node& node, program::Program& p) {
-    return transpileVarDecl(p, nodeAs<ast::VarDecl>(node));
+    return transpileVarDecl(p, ast::Cast<ast::VarDecl>(node));
   };
   table[ast::Kind::EnumDecl] = [](ast::Node& node, program::Program& p) {
-    return transpileEnumDecl(p, nodeAs<ast::EnumDecl>(node));
+    return transpileEnumDecl(p, ast::Cast<ast::EnumDecl>(node));
   };
   table[ast::Kind::EmptyDecl] = [](ast::Node& node, program::Program& p) -> DeclResult {
     if (!node.Children().empty()) {

@@ -20,11 +20,6 @@ using golang::fmt::Errorf;
 
 namespace {
 
-template <class T>
-T& nodeAs(ast::Node& node) {
-  return static_cast<T&>(node);
-}
-
 goast::BasicLit* basicLit(goast::Arena& arena, token::Token kind, std::string value) {
   auto* lit = arena.New<goast::BasicLit>();
   lit->Kind = kind;
@@ -84,22 +79,22 @@ ExprResult fromTypeResult(ExprTypeResult r) { return {r.expr, std::move(r.exprTy
 std::map<ast::Kind, ExprTranslator> defaultTable() {
   std::map<ast::Kind, ExprTranslator> table;
   table[ast::Kind::StringLiteral] = [](ast::Node& node, program::Program& p, bool) {
-    return fromTypeResult(transpileStringLiteral(p, nodeAs<ast::StringLiteral>(node), false));
+    return fromTypeResult(transpileStringLiteral(p, ast::Cast<ast::StringLiteral>(node), false));
   };
   table[ast::Kind::PredefinedExpr] = [](ast::Node& node, program::Program& p, bool) {
-    return fromTypeResult(transpilePredefinedExpr(nodeAs<ast::PredefinedExpr>(node), p));
+    return fromTypeResult(transpilePredefinedExpr(ast::Cast<ast::PredefinedExpr>(node), p));
   };
   table[ast::Kind::CompoundLiteralExpr] = [](ast::Node& node, program::Program& p, bool) {
-    return fromTypeResult(transpileCompoundLiteralExpr(nodeAs<ast::CompoundLiteralExpr>(node), p));
+    return fromTypeResult(transpileCompoundLiteralExpr(ast::Cast<ast::CompoundLiteralExpr>(node), p));
   };
   table[ast::Kind::IntegerLiteral] = [](ast::Node& node, program::Program& p, bool) {
-    return integerLiteral(nodeAs<ast::IntegerLiteral>(node), p);
+    return integerLiteral(ast::Cast<ast::IntegerLiteral>(node), p);
   };
   table[ast::Kind::FloatingLiteral] = [](ast::Node& node, program::Program& p, bool) {
-    return floatingLiteral(nodeAs<ast::FloatingLiteral>(node), p);
+    return floatingLiteral(ast::Cast<ast::FloatingLiteral>(node), p);
   };
   table[ast::Kind::CharacterLiteral] = [](ast::Node& node, program::Program& p, bool) {
-    return characterLiteral(nodeAs<ast::CharacterLiteral>(node), p);
+    return characterLiteral(ast::Cast<ast::CharacterLiteral>(node), p);
   };
   table[ast::Kind::ConstantExpr] = [](ast::Node& node, program::Program& p, bool exprIsStmt) -> ExprResult {
     const std::vector<ast::Node*>& children = node.Children();

@@ -18,11 +18,6 @@ using golang::fmt::Errorf;
 
 namespace {
 
-template <class T>
-T& nodeAs(ast::Node& node) {
-  return static_cast<T&>(node);
-}
-
 goast::BranchStmt* branch(goast::Arena& arena, token::Token tok, goast::Ident* label = nullptr) {
   auto* stmt = arena.New<goast::BranchStmt>();
   stmt->Tok = tok;
@@ -62,10 +57,10 @@ StmtResult expressionStmt(ast::Node& node, program::Program& p) {
 std::map<ast::Kind, StmtTranslator> defaultTable() {
   std::map<ast::Kind, StmtTranslator> table;
   table[ast::Kind::SwitchStmt] = [](ast::Node& node, program::Program& p) {
-    return transpileSwitchStmt(nodeAs<ast::SwitchStmt>(node), p);
+    return transpileSwitchStmt(ast::Cast<ast::SwitchStmt>(node), p);
   };
   table[ast::Kind::ReturnStmt] = [](ast::Node& node, program::Program& p) {
-    return transpileReturnStmt(nodeAs<ast::ReturnStmt>(node), p);
+    return transpileReturnStmt(ast::Cast<ast::ReturnStmt>(node), p);
   };
   table[ast::Kind::BreakStmt] = [](ast::Node&, program::Program& p) {
     return StmtResult{branch(p.Arena(), token::BREAK), {}, {}, base::Error()};
@@ -76,25 +71,25 @@ std::map<ast::Kind, StmtTranslator> defaultTable() {
   // The label's identifier comes from the builder the label statement uses,
   // so a label named like a Go keyword has the same suffix on both sides.
   table[ast::Kind::GotoStmt] = [](ast::Node& node, program::Program& p) {
-    goast::Ident* label = util::NewIdent(p.Arena(), nodeAs<ast::GotoStmt>(node).Name);
+    goast::Ident* label = util::NewIdent(p.Arena(), ast::Cast<ast::GotoStmt>(node).Name);
     return StmtResult{branch(p.Arena(), token::GOTO, label), {}, {}, base::Error()};
   };
   table[ast::Kind::DoStmt] = [](ast::Node& node, program::Program& p) {
-    return transpileDoStmt(nodeAs<ast::DoStmt>(node), p);
+    return transpileDoStmt(ast::Cast<ast::DoStmt>(node), p);
   };
   table[ast::Kind::BinaryOperator] = [](ast::Node& node, program::Program& p) {
-    StmtResult r = transpileBinaryOperatorComma(nodeAs<ast::BinaryOperator>(node), p);
+    StmtResult r = transpileBinaryOperatorComma(ast::Cast<ast::BinaryOperator>(node), p);
     r.postStmts.clear();
     return r;
   };
   table[ast::Kind::WhileStmt] = [](ast::Node& node, program::Program& p) {
-    return transpileWhileStmt(nodeAs<ast::WhileStmt>(node), p);
+    return transpileWhileStmt(ast::Cast<ast::WhileStmt>(node), p);
   };
   table[ast::Kind::ForStmt] = [](ast::Node& node, program::Program& p) {
-    return transpileForStmt(nodeAs<ast::ForStmt>(node), p);
+    return transpileForStmt(ast::Cast<ast::ForStmt>(node), p);
   };
   table[ast::Kind::IfStmt] = [](ast::Node& node, program::Program& p) {
-    return transpileIfStmt(nodeAs<ast::IfStmt>(node), p);
+    return transpileIfStmt(ast::Cast<ast::IfStmt>(node), p);
   };
   table[ast::Kind::DeclStmt] = DeclStmtRow(transpileDeclStmt);
   table[ast::Kind::GCCAsmStmt] = [](ast::Node& node, program::Program& p) {
@@ -102,10 +97,10 @@ std::map<ast::Kind, StmtTranslator> defaultTable() {
     return StmtResult{p.Arena().New<goast::EmptyStmt>(), {}, {}, base::Error()};
   };
   table[ast::Kind::LabelStmt] = [](ast::Node& node, program::Program& p) {
-    return transpileLabelStmt(nodeAs<ast::LabelStmt>(node), p);
+    return transpileLabelStmt(ast::Cast<ast::LabelStmt>(node), p);
   };
   table[ast::Kind::CompoundStmt] = [](ast::Node& node, program::Program& p) {
-    BlockResult r = transpileCompoundStmt(nodeAs<ast::CompoundStmt>(node), p);
+    BlockResult r = transpileCompoundStmt(ast::Cast<ast::CompoundStmt>(node), p);
     return StmtResult{r.block, std::move(r.preStmts), std::move(r.postStmts), std::move(r.err)};
   };
   return table;
@@ -120,7 +115,7 @@ std::map<ast::Kind, StmtTranslator>& statementTable() {
 
 StmtTranslator DeclStmtRow(DeclStmtTranslator translate) {
   return [translate = std::move(translate)](ast::Node& node, program::Program& p) -> StmtResult {
-    auto [stmts, err] = translate(nodeAs<ast::DeclStmt>(node), p);
+    auto [stmts, err] = translate(ast::Cast<ast::DeclStmt>(node), p);
     if (err) {
       p.AddMessage(p.GenerateWarningMessage(Errorf("error in DeclStmt: %v", err), &node));
       return {};
