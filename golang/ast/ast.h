@@ -105,7 +105,7 @@ enum class Kind : uint8_t {
   SelectStmt,
   ForStmt,
   RangeStmt,
-  // Specifications.
+  // Specs (import, value and type specs).
   ImportSpec,
   ValueSpec,
   TypeSpec,
@@ -566,7 +566,7 @@ struct RangeStmt : Stmt {
   BlockStmt* Body = nullptr;
 };
 
-// ---- Specifications and declarations -------------------------------------
+// ---- Specs and declarations ----------------------------------------------
 
 struct ImportSpec : Spec {
   GOLANG_AST_NODE(ImportSpec, Spec)
@@ -577,7 +577,7 @@ struct ImportSpec : Spec {
   token::Pos EndPos = token::NoPos;  // overrides Path's end when set
 };
 
-// A const or var specification.
+// A const or var spec.
 struct ValueSpec : Spec {
   GOLANG_AST_NODE(ValueSpec, Spec)
   CommentGroup* Doc = nullptr;
