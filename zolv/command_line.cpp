@@ -5,6 +5,7 @@
 #include "golang/fmt/fmt.h"
 #include "zolv/cpu_profile.h"
 #include "zolv/run.h"
+#include "zolv/unused.h"
 #include "zolv/version/version.h"
 
 namespace zolv {
@@ -203,9 +204,13 @@ int runCommand(const std::vector<std::string>& argv, Console& console, const Act
       flags.unused.PrintDefaults();
       return 32;
     }
-    // The report is not built yet; this must not pass for success.
-    writeText(console.out, "Error: the unused command is not built yet\n");
-    return 7;
+    // Only a report: what it finds, a parse error included, is no failure.
+    if (actions.unused) {
+      actions.unused(flags.unused.Args());
+    } else {
+      unused(flags.unused.Args(), console.out, console.err);
+    }
+    return 0;
   }
 
   if (command == "version") {

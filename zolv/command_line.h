@@ -7,7 +7,8 @@
 // takes the next argument, "--" ends the flags). runCommand parses, starts
 // the run and maps every outcome to the exit code:
 //
-//   0  success; also version, and -h before the command word
+//   0  success; also version, unused whatever it reports, and -h before
+//      the command word
 //   1  no command word                  2  a flag before the command word, or a flag error of ast
 //   3  ast usage (-h or no input)       4  a flag error of transpile
 //   5  transpile usage                  6  unknown command word
@@ -16,7 +17,9 @@
 //   32 unused usage
 //
 // Usage texts and listings go to Console::err, "<command> command cannot
-// parse: <error>" (no line end) and "Error: <error>\n" to Console::out.
+// parse: <error>" (no line end) and "Error: <error>\n" to Console::out; the
+// unused report writes its list to Console::out and a parse error to
+// Console::err.
 #pragma once
 
 #include <functional>
@@ -47,8 +50,8 @@ class InputDataFlags final : public golang::flag::Value {
 struct Actions {
   // The run (default: Start with runCommand's Console).
   std::function<base::Error(ProgramArgs)> start;
-  // The unused report over the input files; not called while that command
-  // is not built.
+  // The unused report over the input files (default: unused with
+  // runCommand's Console).
   std::function<void(const std::vector<std::string>&)> unused;
   // How a flag error before the command word ends the process (default:
   // std::exit). Should it return, runCommand returns the code itself.

@@ -5,6 +5,8 @@
 #include <optional>
 #include <sstream>
 
+#include "base/file.h"
+#include "base/tempdir.h"
 #include "zolv/usage_texts_for_test.h"
 #include "zolv/version/version.h"
 
@@ -25,7 +27,7 @@ struct Outcome {
   std::string out, err;
   std::optional<ProgramArgs> started;  // what the fake Start received
   std::optional<int> exited;           // what the general set's exit hook received
-  bool unusedCalled = false;
+  std::optional<std::vector<std::string>> unusedFiles;  // what the fake report received
 };
 
 Outcome run(std::vector<std::string> arguments, base::Error startResult = base::Error()) {
@@ -39,7 +41,7 @@ Outcome run(std::vector<std::string> arguments, base::Error startResult = base::
             o.started = std::move(args);
             return startResult;
           },
-      .unused = [&](const std::vector<std::string>&) { o.unusedCalled = true; },
+      .unused = [&](const std::vector<std::string>& files) { o.unusedFiles = files; },
       .exit = [&](int code) { o.exited = code; },
   };
   arguments.insert(arguments.begin(), "zolv");
@@ -114,7 +116,6 @@ TEST(RunCommand, UsageAndExitCodes) {
        "flag needs an argument: -o\nUsage of transpile:\n" + kTranspileList,
        {}},
       {{"version", "x", "-y"}, 0, "", version::Version(), {}},
-      {{"unused", "x.go"}, 7, "Error: the unused command is not built yet\n", "", {}},
   };
   for (const Case& c : cases) {
     std::string name;
@@ -125,7 +126,7 @@ TEST(RunCommand, UsageAndExitCodes) {
     EXPECT_EQ(o.err, c.err) << name;
     EXPECT_EQ(o.exited, c.exited) << name;
     EXPECT_FALSE(o.started.has_value()) << name;
-    EXPECT_FALSE(o.unusedCalled) << name;
+    EXPECT_FALSE(o.unusedFiles.has_value()) << name;
   }
 }
 
@@ -190,6 +191,28 @@ TEST(RunCommand, DefaultsOfEveryRun) {
   EXPECT_EQ(args.debugPrefix, "debug.");
   EXPECT_FALSE(args.verbose || args.cppCode || args.outsideStructs);
   EXPECT_TRUE(args.inputFiles.empty() && args.clangFlags.empty() && args.outputFile.empty());
+}
+
+TEST(RunCommand, UnusedReport) {
+  // Everything from the first non-flag on is a file; the code is 0.
+  const Outcome o = run({"unused", "--", "a.go", "-h", "b.go"});
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.unusedFiles, (std::vector<std::string>{"a.go", "-h", "b.go"}));
+  EXPECT_FALSE(o.started.has_value());
+
+  // The real report writes through the Console, and what it finds, a file
+  // that cannot be read included, is no failure.
+  auto [dir, err] = base::TempDir::Make("zolv-unused-command");
+  ASSERT_FALSE(err) << err.Text();
+  const std::string file = dir.Path() + "/a.go";
+  ASSERT_FALSE(base::WriteFile(file, "package main\nfunc main() {}\nfunc f() {}\n"));
+  std::ostringstream out, errors;
+  Console console{out, errors, out};
+  EXPECT_EQ(runCommand({"zolv", "unused", file, dir.Path() + "/none.go"}, console), 0);
+  EXPECT_EQ(out.str(), "f\n");
+  EXPECT_EQ(errors.str(), "open " + dir.Path() + "/none.go: no such file or directory");
 }
 
 TEST(RunCommand, FailedRun) {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdint>
@@ -755,10 +756,21 @@ TEST_F(E2E, CommandsNotBuiltYet) {
   EXPECT_EQ(r.exit_code, 7);
   EXPECT_EQ(r.stdout_text, "Error: error in function Start: program state `2` is not implemented\n");
   EXPECT_FALSE(exists("debug.a.c"));
+}
 
-  r = zolv({"unused", "x.go"});
-  EXPECT_EQ(r.exit_code, 7);
-  EXPECT_EQ(r.stdout_text, "Error: the unused command is not built yet\n");
+TEST_F(E2E, UnusedReport) {
+  ASSERT_FALSE(base::WriteFile(workFile("a.go"),
+                               "package main\n\nfunc main() { used() }\nfunc used() {}\nfunc idle() { helper() }\n"));
+  ASSERT_FALSE(base::WriteFile(workFile("b.go"), "package main\nfunc {\n"));
+  ASSERT_FALSE(base::WriteFile(workFile("c.go"), "package main\nfunc lost() {}\n"));
+  // Standard output and standard error in one pipe: a.go's list, then
+  // b.go's parse error, and nothing for c.go; no clang is needed.
+  base::ProcessResult r = zolv({"unused", "a.go", "b.go", "c.go"}, base::StderrMode::Merge, Tools::NoClang);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.stdout_text, "helper\nidle\nb.go:2:6: expected 'IDENT', found '{'");
+  std::vector<std::string> entries = folderEntries(work.Path());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"a.go", "b.go", "c.go"}));  // only a report
 }
 
 TEST_F(E2E, CpuProfile) {
