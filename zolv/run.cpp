@@ -9,6 +9,7 @@
 #include "base/process.h"
 #include "base/tempdir.h"
 #include "golang/fmt/fmt.h"
+#include "zolv/debug.h"
 #include "zolv/keywords.h"
 #include "zolv/program/program.h"
 #include "zolv/transpiler/transpiler.h"
@@ -36,6 +37,8 @@ base::Error run(ProgramArgs& args, Console& console) {
       return base::Error();
     case ProgramState::Transpile:
       return generateGoCode(args, ast, console);
+    case ProgramState::Debug:
+      return generateDebugCCode(args, ast.lines, ast.filePP, console);
     default:
       return Errorf("program state `%d` is not implemented", static_cast<int>(args.state));
   }

@@ -15,7 +15,8 @@
 //
 // Then by state: ast prints the dump lines; transpile builds the tree,
 // translates it (transpiler::TranspileAST), writes the Go file and runs
-// "gofmt -s -w" on it, ignoring gofmt's outcome; debug is not available yet.
+// "gofmt -s -w" on it, ignoring gofmt's outcome; debug writes instrumented
+// copies of the C sources (debug.h).
 // Every process is started by argument vector, looked up on PATH.
 #pragma once
 
