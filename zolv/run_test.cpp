@@ -9,6 +9,7 @@
 #include "base/file.h"
 #include "base/path.h"
 #include "base/tempdir.h"
+#include "zolv/debug.h"
 #include "zolv/tree_building.h"
 #include "zolv/version/settings.h"
 
@@ -119,15 +120,23 @@ TEST_F(RunFixture, AstPrintsTheDump) {
   EXPECT_EQ(out.str(), "");
 }
 
+TEST_F(RunFixture, DebugWritesTheCopy) {
+  ProgramArgs debug = DefaultProgramArgs();
+  debug.state = ProgramState::Debug;
+  debug.inputFiles = {dir.Path() + "/a.c"};
+  ASSERT_FALSE(start(debug));
+  // main's "{" is on line 1, which takes no insertion: the copy is the
+  // prelude and the source.
+  auto [copy, readErr] = base::ReadFile(dir.Path() + "/debug.a.c");
+  ASSERT_FALSE(readErr) << readErr.Text();
+  EXPECT_EQ(copy, debugCode() + "\nint main(void) { return 0; }\n");
+  EXPECT_EQ(out.str(), "");
+}
+
 TEST_F(RunFixture, Failures) {
   ProgramArgs missing = DefaultProgramArgs();
   missing.inputFiles = {dir.Path() + "/a.c", "missing.c"};
   EXPECT_EQ(start(missing).Text(), "error in function Start: input file `missing.c` is not found");
-
-  ProgramArgs debug = DefaultProgramArgs();
-  debug.state = ProgramState::Debug;
-  debug.inputFiles = {dir.Path() + "/a.c"};
-  EXPECT_EQ(start(debug).Text(), "error in function Start: program state `2` is not implemented");
 
   ProgramArgs badPackage = DefaultProgramArgs();
   badPackage.inputFiles = {dir.Path() + "/a.c"};
