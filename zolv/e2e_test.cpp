@@ -750,12 +750,53 @@ TEST_F(E2E, AstPrintsTheDump) {
   EXPECT_NE(r.stdout_text.find("CXXRecordDecl 0x"), std::string::npos);
 }
 
-TEST_F(E2E, CommandsNotBuiltYet) {
-  fixture("main.c");
+TEST_F(E2E, DebugCopyCompilesAndTraces) {
+  fixture("debug.c");
   base::ProcessResult r = zolv({"debug", "a.c"});
+  EXPECT_EQ(r.exit_code, 0) << r.stdout_text << r.stderr_text;
+  EXPECT_EQ(r.stdout_text, "");
+  EXPECT_EQ(r.stderr_text, "");
+  EXPECT_EQ(read("a.c"), base::ReadFile(kTestdata + "/debug.c").value);
+
+  base::ProcessResult built =
+      base::Run({ZOLV_CLANG, "-Wall", "-Werror", "-o", workFile("prog"), workFile("debug.a.c")}, base::StderrMode::Merge);
+  ASSERT_EQ(built.exit_code, 0) << built.stdout_text;
+  // The trace goes to the working folder of the instrumented program.
+  fs::create_directory(workFile("run"));
+  base::ProcessResult ran = base::Run({"/usr/bin/env", "-C", workFile("run"), workFile("prog")});
+  EXPECT_EQ(ran.exit_code, 0) << ran.stderr_text;
+  // Block entries, the parameters at each function's "{", the variables
+  // used so far at an inner block and after a call statement; the char is
+  // printed as its number and the NULL string as <null>. After the call on
+  // line 7 nothing is printed: NULL is a macro, so the preprocessed line is
+  // not the file's line there.
+  EXPECT_EQ(read("run/debug.txt"),
+            "Line: 15. name: func main\n"
+            "Line: 15. name: CompoundStmt\n"
+            "Line: 5. name: func sum\n"
+            "Line: 5\n\tdescription: 0\n\tname: a\n\tval : \"2\"\n"
+            "Line: 5\n\tdescription: 1\n\tname: b\n\tval : \"3\"\n"
+            "Line: 5. name: CompoundStmt\n"
+            "Line: 3. name: func say\n"
+            "Line: 3\n\tdescription: 0\n\tname: text\n\tval : \"<null>\"\n"
+            "Line: 3\n\tdescription: 1\n\tname: mark\n\tval : \"65\"\n"
+            "Line: 3. name: CompoundStmt\n"
+            "Line: 8. name: CompoundStmt\n"
+            "Line: 8\n\tdescription: VarDecl\n\tname: total\n\tval : \"5\"\n"
+            "Line: 3. name: func say\n"
+            "Line: 3\n\tdescription: 0\n\tname: text\n\tval : \"twice\"\n"
+            "Line: 3\n\tdescription: 1\n\tname: mark\n\tval : \"66\"\n"
+            "Line: 3. name: CompoundStmt\n"
+            "Line: 10\n\tdescription: VarDecl\n\tname: twice\n\tval : \"10\"\n"
+            "Line: 10\n\tdescription: VarDecl\n\tname: total\n\tval : \"5\"\n");
+
+  // An empty prefix would overwrite the source: refused, nothing written.
+  r = zolv({"debug", "-p", "", "a.c"});
   EXPECT_EQ(r.exit_code, 7);
-  EXPECT_EQ(r.stdout_text, "Error: error in function Start: program state `2` is not implemented\n");
-  EXPECT_FALSE(exists("debug.a.c"));
+  EXPECT_EQ(r.stdout_text, "Error: error in function Start: the debug copy `" + workPath + "/a.c` of `" + workPath +
+                               "/a.c` would replace the source file `" + workPath +
+                               "/a.c`; choose another prefix with -p\n");
+  EXPECT_EQ(read("a.c"), base::ReadFile(kTestdata + "/debug.c").value);
 }
 
 TEST_F(E2E, UnusedReport) {
