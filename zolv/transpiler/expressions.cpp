@@ -103,6 +103,12 @@ std::map<ast::Kind, ExprTranslator> defaultTable() {
     // The only error at hand here is the dispatcher's own, still empty.
     return {nullptr, "", {}, {}, Errorf("ConstantExpr: %v. has many nodes", base::Error())};
   };
+  table[ast::Kind::UnaryExprOrTypeTraitExpr] = [](ast::Node& node, program::Program& p, bool) {
+    return transpileUnaryExprOrTypeTraitExpr(ast::Cast<ast::UnaryExprOrTypeTraitExpr>(node), p);
+  };
+  table[ast::Kind::StmtExpr] = [](ast::Node& node, program::Program& p, bool) {
+    return transpileStmtExpr(ast::Cast<ast::StmtExpr>(node), p);
+  };
   const ExprTranslator nothing = [](ast::Node&, program::Program&, bool) { return ExprResult{}; };
   table[ast::Kind::WeakAttr] = nothing;
   table[ast::Kind::VisibilityAttr] = nothing;

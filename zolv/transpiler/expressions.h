@@ -92,4 +92,20 @@ ExprTypeResult transpilePredefinedExpr(ast::PredefinedExpr& n, program::Program&
 // (statements are dropped). No child raises base::Panic.
 ExprTypeResult transpileCompoundLiteralExpr(ast::CompoundLiteralExpr& n, program::Program& p);
 
+// sizeof and its kin: the size of the C type as SizeOf measures it, as an
+// integer literal typed by the node's Type1 ("unsigned long"). The type
+// operand (Type2) is measured; without one, the operand expression's type
+// (its Type, Type1 or Type2; none raises base::Panic). SizeOf's error and a
+// size of 0 ("zero sizeof for 'T'") are warnings at the node, never errors.
+ExprResult transpileUnaryExprOrTypeTraitExpr(ast::UnaryExprOrTypeTraitExpr& n, program::Program& p);
+
+// ({ ...; last; }): func() G { ...; return last }() with G the Go type of
+// the node's Type and the block from transpileCompoundStmt. The last Go
+// statement becomes the return only when G is not empty and it is an
+// expression statement (not a comment); a void statement expression gives a
+// literal without result. ResolveType's and the block's errors are returned
+// unwrapped, with no expression. A node without a CompoundStmt child raises
+// base::Panic.
+ExprResult transpileStmtExpr(ast::StmtExpr& n, program::Program& p);
+
 }  // namespace zolv::transpiler

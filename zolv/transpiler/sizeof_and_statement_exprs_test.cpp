@@ -1,0 +1,242 @@
+// sizeof and statement expressions, on clang 14 dumps of
+// testdata/sizeofexpr/sizeofexpr.c.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/panic.h"
+#include "golang/token/token.h"
+#include "zolv/transpiler/expressions.h"
+#include "zolv/transpiler/statements.h"
+#include "zolv/transpiler/test_support.h"
+#include "zolv/util/builders.h"
+
+namespace zolv::transpiler {
+namespace {
+
+namespace goast = golang::ast;
+using testing::Fixture;
+using testing::GoText;
+using testing::MessagesFrom;
+using testing::NodesOf;
+using testing::ReplacedRow;
+using testing::ShortWarnings;
+
+class SizeofAndStatementExprs : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(f.error, ""); }
+
+  std::vector<ast::Node*> statementsOf(std::string_view function) {
+    auto* decl = f.Find<ast::FunctionDecl>(function);
+    if (decl == nullptr) return {};
+    return base::Deref(ast::As<ast::CompoundStmt>(decl->ChildNodes.back())).ChildNodes;
+  }
+
+  std::vector<std::string> warningsFrom(size_t from) {
+    std::vector<std::string> warnings;
+    for (const std::string& message : MessagesFrom(f.p, from)) warnings.push_back(ShortWarnings(message));
+    return warnings;
+  }
+
+  Fixture f{"sizeofexpr", "sizeofexpr.c"};
+};
+
+TEST_F(SizeofAndStatementExprs, SizeofIsANumber) {
+  auto [record, recordErr] = program::NewStruct(f.p, base::Deref(f.Find<ast::RecordDecl>("s")));
+  ASSERT_FALSE(recordErr) << recordErr.Text();
+
+  struct Case {
+    std::string go;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"4", {}},   // sizeof(int)
+      {"8", {}},   // sizeof x, a double
+      {"32", {}},  // sizeof(struct s): c and i packed, the array at 8
+      {"24", {}},  // sizeof value.d
+      {"4", {}},   // sizeof "abc"
+      {"8", {}},   // _Alignof(double): measured as its size
+      // A variable length array has no size at translation time; the bound
+      // n beside the type operand is not what is measured.
+      {"0", {"// Warning (*ast.UnaryExprOrTypeTraitExpr): zero sizeof for 'int[n]'"}},
+      {"0", {"// Warning (*ast.UnaryExprOrTypeTraitExpr): zero sizeof for 'int[n]'"}},  // sizeof vla
+  };
+  std::vector<ast::Node*> stmts = statementsOf("sizes");
+  std::vector<ast::Node*> sizeofs;
+  for (ast::Node* stmt : stmts) {
+    if (stmt->kind() == ast::Kind::UnaryExprOrTypeTraitExpr) sizeofs.push_back(stmt);
+  }
+  ASSERT_EQ(sizeofs.size(), std::size(cases));
+  for (size_t i = 0; i < sizeofs.size(); ++i) {
+    const size_t before = f.p.Messages().size();
+    ExprResult r = transpileToExpr(sizeofs[i], f.p, true);
+    ASSERT_FALSE(r.err) << i << ": " << r.err.Text();
+    EXPECT_TRUE(r.preStmts.empty());
+    EXPECT_TRUE(r.postStmts.empty());
+    ASSERT_NE(r.expr, nullptr);
+    EXPECT_EQ(GoText(r.expr), cases[i].go) << i;
+    EXPECT_NE(goast::As<goast::BasicLit>(r.expr), nullptr) << i;
+    EXPECT_EQ(r.exprType, "unsigned long") << i;
+    EXPECT_EQ(warningsFrom(before), cases[i].warnings) << i;
+  }
+}
+
+TEST_F(SizeofAndStatementExprs, SizeofFailuresAreWarnings) {
+  // A typedef loop: SizeOf fails with 0, which is also a zero size.
+  f.p.TypedefType["A"] = "B";
+  f.p.TypedefType["B"] = "A";
+  ast::UnaryExprOrTypeTraitExpr loop;
+  loop.Type1 = "unsigned long";
+  loop.Function = "sizeof";
+  loop.Type2 = "A";
+  ExprResult r = transpileUnaryExprOrTypeTraitExpr(loop, f.p);
+  EXPECT_FALSE(r.err);
+  ASSERT_NE(r.expr, nullptr);
+  EXPECT_EQ(GoText(r.expr), "0");
+  EXPECT_EQ(warningsFrom(0),
+            (std::vector<std::string>{
+                "// Warning (*ast.UnaryExprOrTypeTraitExpr): cannot determine sizeof : |A|. err = cannot determine "
+                "sizeof : |B|. err = cannot determine sizeof : |A|. err = sizeof stack loop : [A B]",
+                "// Warning (*ast.UnaryExprOrTypeTraitExpr): zero sizeof for 'A'",
+            }));
+
+  // An operand expression without a type field is an internal failure.
+  ast::CompoundStmt untyped;
+  ast::UnaryExprOrTypeTraitExpr ofUntyped;
+  ofUntyped.Type1 = "unsigned long";
+  ofUntyped.ChildNodes = {&untyped};
+  try {
+    (void)transpileUnaryExprOrTypeTraitExpr(ofUntyped, f.p);
+    ADD_FAILURE() << "no panic";
+  } catch (const base::Panic& panic) {
+    EXPECT_TRUE(std::string(panic.what()).starts_with("cannot find first child from: &ast.CompoundStmt{"))
+        << panic.what();
+  }
+}
+
+// Stand-ins for the translators of the expressions and statements inside
+// the blocks, which are not this file's subject: just enough Go to show
+// where each piece lands.
+class StandIns {
+ public:
+  StandIns()
+      : ref_(expressionTable(), ast::Kind::DeclRefExpr,
+             [](ast::Node& node, program::Program& p, bool) {
+               auto& ref = ast::Cast<ast::DeclRefExpr>(node);
+               return ExprResult{RawIdent(p.Arena(), ref.Name), ref.Type, {}, {}, base::Error()};
+             }),
+        cast_(expressionTable(), ast::Kind::ImplicitCastExpr,
+              [](ast::Node& node, program::Program& p, bool) {
+                return transpileToExpr(base::At(node.Children(), 0), p, false);
+              }),
+        call_(expressionTable(), ast::Kind::CallExpr,
+              [](ast::Node& node, program::Program& p, bool) {
+                ExprResult callee = transpileToExpr(base::At(node.Children(), 0), p, false);
+                auto* call = p.Arena().New<goast::CallExpr>();
+                call->Fun = callee.expr;
+                return ExprResult{call, ast::Cast<ast::CallExpr>(node).Type, {}, {}, base::Error()};
+              }),
+        binary_(expressionTable(), ast::Kind::BinaryOperator,
+                [](ast::Node& node, program::Program& p, bool) {
+                  auto& op = ast::Cast<ast::BinaryOperator>(node);
+                  ExprResult x = transpileToExpr(base::At(op.ChildNodes, 0), p, false);
+                  ExprResult y = transpileToExpr(base::At(op.ChildNodes, 1), p, false);
+                  std::string text = GoText(x.expr) + " " + op.Operator + " " + GoText(y.expr);
+                  return ExprResult{RawIdent(p.Arena(), text), op.Type, {}, {}, base::Error()};
+                }),
+        decl_(statementTable(), ast::Kind::DeclStmt,
+              [](ast::Node& node, program::Program& p) {
+                auto& var = ast::Cast<ast::VarDecl>(base::Deref(base::At(node.Children(), 0)));
+                auto* define = p.Arena().New<goast::AssignStmt>();
+                define->Lhs = {RawIdent(p.Arena(), var.Name)};
+                define->Tok = golang::token::DEFINE;
+                define->Rhs = {transpileToExpr(base::At(var.ChildNodes, 0), p, false).expr};
+                return StmtResult{define, {}, {}, base::Error()};
+              }),
+        if_(statementTable(), ast::Kind::IfStmt, [](ast::Node& node, program::Program& p) {
+          std::vector<ast::Node*> parts;
+          for (ast::Node* child : node.Children()) {
+            if (child != nullptr) parts.push_back(child);
+          }
+          auto* stmt = p.Arena().New<goast::IfStmt>();
+          stmt->Cond = RawIdent(p.Arena(), GoText(transpileToExpr(base::At(parts, 0), p, false).expr) + " != 0");
+          stmt->Body = transpileToBlockStmt(base::At(parts, 1), p).block;
+          return StmtResult{stmt, {}, {}, base::Error()};
+        }) {}
+
+ private:
+  ReplacedRow<ExprTranslator> ref_, cast_, call_, binary_;
+  ReplacedRow<StmtTranslator> decl_, if_;
+};
+
+TEST_F(SizeofAndStatementExprs, StatementExpressionsAreCalledFunctionLiterals) {
+  StandIns standIns;
+  struct Case {
+    std::string go, type;
+  };
+  const Case cases[] = {
+      // The last expression is the value.
+      {"func() int32 {\n\tt := f()\n\treturn t * 2\n}()", "int"},
+      // void: no result, no return.
+      {"func() {\n\tg()\n}()", "void"},
+      // The last statement is no expression: it stays last.
+      {"func() {\n\tt := f()\n\tif t != 0 {\n\t\th()\n\t}\n}()", "void"},
+      {"func() {\n}()", "void"},
+  };
+  std::vector<ast::Node*> stmts = statementsOf("statements");
+  ASSERT_EQ(stmts.size(), std::size(cases));
+  for (size_t i = 0; i < stmts.size(); ++i) {
+    ASSERT_EQ(stmts[i]->kind(), ast::Kind::StmtExpr) << i;
+    ExprResult r = transpileToExpr(stmts[i], f.p, true);
+    ASSERT_FALSE(r.err) << i << ": " << r.err.Text();
+    EXPECT_TRUE(r.preStmts.empty());
+    EXPECT_TRUE(r.postStmts.empty());
+    ASSERT_NE(r.expr, nullptr);
+    EXPECT_EQ(GoText(r.expr), cases[i].go) << i;
+    EXPECT_EQ(r.exprType, cases[i].type) << i;
+  }
+  EXPECT_EQ(warningsFrom(0), std::vector<std::string>{});
+}
+
+TEST_F(SizeofAndStatementExprs, ValuedStatementExpressionEdges) {
+  StandIns standIns;
+  auto& valued = ast::Cast<ast::StmtExpr>(*statementsOf("statements").front());
+  auto& block = ast::Cast<ast::CompoundStmt>(*valued.ChildNodes.front());
+  const std::vector<ast::Node*> children = block.ChildNodes;
+
+  // A last statement that failed leaves its warning as the last Go
+  // statement: a comment is no value to return.
+  ast::Node* failing = children.front();
+  {
+    ReplacedRow<StmtTranslator> failingDecl(statementTable(), ast::Kind::DeclStmt,
+                                            DeclStmtRow([](ast::DeclStmt&, program::Program&) {
+                                              return base::Result<Stmts>{{}, base::Error("no declarations today")};
+                                            }));
+    block.ChildNodes = {failing};
+    ExprResult r = transpileStmtExpr(valued, f.p);
+    ASSERT_FALSE(r.err) << r.err.Text();
+    EXPECT_EQ(ShortWarnings(GoText(r.expr)),
+              "func() int32 {\n\t// Warning (*ast.DeclStmt): error in DeclStmt: no declarations today\n}()");
+  }
+  block.ChildNodes = children;
+
+  // A type that does not resolve: its error as it is, and no expression.
+  valued.Type = "struct (anonymous at x.c:1:1)";
+  ExprResult r = transpileStmtExpr(valued, f.p);
+  EXPECT_EQ(r.expr, nullptr);
+  EXPECT_EQ(r.err.Text(), "cannot resolve type 'struct (anonymous at x.c:1:1)' : probably an incorrect type translation 0");
+  valued.Type = "int";
+
+  // No block: clang always gives one.
+  ast::StmtExpr empty;
+  empty.Type = "int";
+  EXPECT_THROW((void)transpileStmtExpr(empty, f.p), base::Panic);
+  ast::StmtExpr notABlock;
+  notABlock.Type = "int";
+  notABlock.ChildNodes = {children.back()};
+  EXPECT_THROW((void)transpileStmtExpr(notABlock, f.p), base::Panic);
+}
+
+}  // namespace
+}  // namespace zolv::transpiler
