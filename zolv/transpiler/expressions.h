@@ -95,8 +95,11 @@ ExprTypeResult transpileCompoundLiteralExpr(ast::CompoundLiteralExpr& n, program
 // sizeof and its kin: the size of the C type as SizeOf measures it, as an
 // integer literal typed by the node's Type1 ("unsigned long"). The type
 // operand (Type2) is measured; without one, the operand expression's type
-// (its Type, Type1 or Type2; none raises base::Panic). SizeOf's error and a
-// size of 0 ("zero sizeof for 'T'") are warnings at the node, never errors.
+// (its Type, Type1 or Type2; none raises base::Panic). _Alignof and
+// __alignof__ give the alignment instead: an array's is its element's, a
+// record's its most aligned field's, any other type's its SizeOf. SizeOf's
+// error and a result of 0 ("zero sizeof for 'T'") are warnings at the node,
+// never errors.
 ExprResult transpileUnaryExprOrTypeTraitExpr(ast::UnaryExprOrTypeTraitExpr& n, program::Program& p);
 
 // ({ ...; last; }): func() G { ...; return last }() with G the Go type of

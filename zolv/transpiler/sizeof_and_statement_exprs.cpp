@@ -1,7 +1,10 @@
 // sizeof as a number fixed at translation time, and GNU statement
 // expressions as function literals called in place.
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "base/panic.h"
 #include "golang/fmt/fmt.h"
@@ -9,9 +12,11 @@
 #include "zolv/transpiler/expressions.h"
 #include "zolv/transpiler/frame.h"
 #include "zolv/transpiler/statements.h"
+#include "zolv/types/predicates.h"
 #include "zolv/types/resolve.h"
 #include "zolv/types/sizeof.h"
 #include "zolv/util/builders.h"
+#include "zolv/util/type_text.h"
 
 namespace zolv::transpiler {
 
@@ -32,6 +37,65 @@ std::string measuredType(ast::UnaryExprOrTypeTraitExpr& n) {
   return *type;
 }
 
+// _Alignof and GNU __alignof__ as clang's dump names them.
+bool isAlignmentQuery(const ast::UnaryExprOrTypeTraitExpr& n) {
+  return n.Function == "alignof" || n.Function == "__alignof";
+}
+
+// Typedef chains and nested records deeper than this are left to SizeOf,
+// which reports loops itself.
+constexpr int kAlignmentDepthLimit = 64;
+
+base::Result<int64_t> alignmentOf(program::Program& p, std::string_view cType, int depth);
+
+std::shared_ptr<program::Struct> findRecord(program::Program& p, const std::string& s) {
+  for (const std::string& name : {s, "struct " + s, "union " + s}) {
+    if (auto record = p.GetStruct(name)) return record;
+  }
+  for (std::string_view keyword : {"struct ", "union "}) {
+    if (s.starts_with(keyword)) {
+      if (auto record = p.GetStruct(s.substr(keyword.size()))) return record;
+    }
+  }
+  return nullptr;
+}
+
+// A record aligns as its most aligned field; an empty one at 1.
+base::Result<int64_t> recordAlignment(program::Program& p, const program::Struct& record, int depth) {
+  int64_t alignment = 1;
+  for (const auto& [name, field] : record.Fields) {
+    base::Result<int64_t> fieldAlignment;
+    if (const auto* text = std::get_if<std::string>(&field)) {
+      fieldAlignment = alignmentOf(p, *text, depth + 1);
+    } else if (const auto& nested = std::get<std::shared_ptr<program::Struct>>(field)) {
+      fieldAlignment = recordAlignment(p, *nested, depth + 1);
+    }
+    if (fieldAlignment.err) return fieldAlignment;
+    alignment = std::max(alignment, fieldAlignment.value);
+  }
+  return {alignment, {}};
+}
+
+// The alignment of a C type on the 64-bit target: an array aligns as its
+// element, a record as its most aligned field, every other type (pointers,
+// the arithmetic types) at its size.
+base::Result<int64_t> alignmentOf(program::Program& p, std::string_view cType, int depth) {
+  std::string s = util::CleanCType(cType);
+  if (depth > kAlignmentDepthLimit) return types::SizeOf(p, s);
+  if (s.ends_with(']')) {
+    if (types::ArrayTypeAndSize array = types::GetArrayTypeAndSize(s); array.size >= 1) {
+      return alignmentOf(p, array.text, depth + 1);
+    }
+  }
+  if (program::BaseTypeOfTypedef typedefBase = p.GetBaseTypeOfTypedef(s); typedefBase.found) {
+    return alignmentOf(p, typedefBase.base, depth + 1);
+  }
+  if (!s.ends_with('*') && s.find('(') == std::string::npos) {
+    if (auto record = findRecord(p, util::GenerateCorrectType(s))) return recordAlignment(p, *record, depth);
+  }
+  return types::SizeOf(p, s);
+}
+
 // A comment statement (NewCommentStmt) is an expression statement only in
 // form: it holds no value to return.
 bool isCommentStmt(const goast::ExprStmt& stmt) {
@@ -44,7 +108,8 @@ bool isCommentStmt(const goast::ExprStmt& stmt) {
 ExprResult transpileUnaryExprOrTypeTraitExpr(ast::UnaryExprOrTypeTraitExpr& n, program::Program& p) {
   Frame frame("transpileUnaryExprOrTypeTraitExpr", &n);
   const std::string measured = measuredType(n);
-  auto [size, err] = types::SizeOf(p, measured);
+  // An alignment query measured as a size would give 16 for int[4].
+  auto [size, err] = isAlignmentQuery(n) ? alignmentOf(p, measured, 0) : types::SizeOf(p, measured);
   p.AddMessage(p.GenerateWarningMessage(err, &n));
   if (size == 0) p.AddMessage(p.GenerateWarningMessage(Errorf("zero sizeof for '%s'", measured), &n));
   return {util::NewIntLit(p.Arena(), size), n.Type1, {}, {}, base::Error()};

@@ -56,7 +56,6 @@ TEST_F(SizeofAndStatementExprs, SizeofIsANumber) {
       {"32", {}},  // sizeof(struct s): c and i packed, the array at 8
       {"24", {}},  // sizeof value.d
       {"4", {}},   // sizeof "abc"
-      {"8", {}},   // _Alignof(double): measured as its size
       // A variable length array has no size at translation time; the bound
       // n beside the type operand is not what is measured.
       {"0", {"// Warning (*ast.UnaryExprOrTypeTraitExpr): zero sizeof for 'int[n]'"}},
@@ -80,6 +79,50 @@ TEST_F(SizeofAndStatementExprs, SizeofIsANumber) {
     EXPECT_EQ(r.exprType, "unsigned long") << i;
     EXPECT_EQ(warningsFrom(before), cases[i].warnings) << i;
   }
+}
+
+TEST_F(SizeofAndStatementExprs, AlignmentsAreThoseOfC) {
+  for (const char* name : {"s", "small"}) {
+    auto [record, err] = program::NewStruct(f.p, base::Deref(f.Find<ast::RecordDecl>(name)));
+    ASSERT_FALSE(err) << err.Text();
+  }
+  f.p.TypedefType["small_t"] = "struct small";
+  // What clang's own build of the same queries prints on x86-64.
+  const std::vector<std::string> want = {
+      "8",   // _Alignof(double)
+      "4",   // _Alignof(int[4]), not its size 16
+      "8",   // __alignof__(struct s): its double field
+      "2",   // _Alignof(small_t[3]): through the typedef to the short field
+      "8",   // _Alignof(struct small *)
+      "16",  // _Alignof(long double)
+      "1",   // __alignof__(char)
+  };
+  std::vector<ast::Node*> queries = statementsOf("alignments");
+  ASSERT_EQ(queries.size(), want.size());
+  for (size_t i = 0; i < queries.size(); ++i) {
+    ASSERT_EQ(queries[i]->kind(), ast::Kind::UnaryExprOrTypeTraitExpr) << i;
+    ExprResult r = transpileToExpr(queries[i], f.p, true);
+    ASSERT_FALSE(r.err) << r.err.Text();
+    ASSERT_NE(r.expr, nullptr);
+    EXPECT_EQ(GoText(r.expr), want[i]) << i;
+    EXPECT_EQ(r.exprType, "unsigned long") << i;
+  }
+  EXPECT_EQ(warningsFrom(0), std::vector<std::string>{});
+
+  // A typedef loop ends in SizeOf's own report of it.
+  f.p.TypedefType["A"] = "B";
+  f.p.TypedefType["B"] = "A";
+  ast::UnaryExprOrTypeTraitExpr loop;
+  loop.Type1 = "unsigned long";
+  loop.Function = "alignof";
+  loop.Type2 = "A";
+  ExprResult r = transpileUnaryExprOrTypeTraitExpr(loop, f.p);
+  ASSERT_NE(r.expr, nullptr);
+  EXPECT_EQ(GoText(r.expr), "0");
+  std::vector<std::string> warnings = warningsFrom(0);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("sizeof stack loop"), std::string::npos) << warnings[0];
+  EXPECT_EQ(warnings[1], "// Warning (*ast.UnaryExprOrTypeTraitExpr): zero sizeof for 'A'");
 }
 
 TEST_F(SizeofAndStatementExprs, SizeofFailuresAreWarnings) {

@@ -4,6 +4,13 @@ struct s {
   double d[3];
 };
 
+struct small {
+  char c;
+  short s[2];
+};
+
+typedef struct small small_t;
+
 int f(void);
 void g(void);
 void h(void);
@@ -17,9 +24,18 @@ void sizes(int n) {
   sizeof(struct s);
   sizeof value.d;
   sizeof "abc";
-  _Alignof(double);
   sizeof(int[n]);
   sizeof vla;
+}
+
+void alignments(void) {
+  _Alignof(double);
+  _Alignof(int[4]);
+  __alignof__(struct s);
+  _Alignof(small_t[3]);
+  _Alignof(struct small *);
+  _Alignof(long double);
+  __alignof__(char);
 }
 
 void statements(void) {
