@@ -98,8 +98,7 @@ DeclResult generateUnion(golang::ast::Arena& arena, unionData& u, const std::vec
     field member;
     member.Name = base::Deref(base::At(base::Deref(f).Names, 0)).Name;
     golang::ast::Expr* type = f->Type;
-    auto [printed, err] = type == nullptr ? base::Result<std::string>{"", base::Error("nil type expression")}
-                                          : golang::printer::Print(golang::printer::Config::Gofmt(), nullptr, type);
+    auto [printed, err] = golang::printer::Print(golang::printer::Config::Gofmt(), nullptr, type);
     if (err) return {{}, Errorf("cannot parse type '%s' : %v", type, err)};
     if (printed.empty()) {
       golang::token::FileSet fset;

@@ -162,6 +162,8 @@ TEST(UnionDeclarations, ErrorsAreOneLineWithTheUnionsData) {
        "transpiler.field{Name:\"x\", TypeField:\"unsigned int\"}}}"},
       {binary, "cannot transpileUnion : err = cannot parse type '",
        ". Details of union: transpiler.union{Name:\"U\", Size:8, Fields:[]transpiler.field{}}"},
+      {nullptr, "cannot transpileUnion : err = cannot parse type '%!s(<nil>)' : cannot print a missing node",
+       ". Details of union: transpiler.union{Name:\"U\", Size:8, Fields:[]transpiler.field{}}"},
   };
   for (const Case& c : cases) {
     auto [decls, err] = transpileUnion(arena, "U", 8, {fieldOf(arena, "x", c.type)});
