@@ -118,6 +118,12 @@ DeclResult generateUnion(golang::ast::Arena& arena, unionData& u, const std::vec
   golang::token::FileSet fset;
   golang::parser::ParseResult parsed = golang::parser::ParseFile(fset, arena, "", source, 0);
   if (parsed.err) return {{}, Errorf("cannot parse source \"%s\" : %v", source, parsed.err)};
+  // A name or type text that is more than one name or type would bring
+  // declarations of its own.
+  if (parsed.file->Decls.size() != u.Fields.size() + 3) {
+    return {{}, Errorf("cannot parse source \"%s\" : %d declarations instead of %d", source,
+                       parsed.file->Decls.size(), u.Fields.size() + 3)};
+  }
 
   std::vector<golang::ast::Decl*> decls;
   // Everything but the import, which the caller makes itself.

@@ -154,6 +154,7 @@ TEST(UnionDeclarations, ErrorsAreOneLineWithTheUnionsData) {
   struct Case {
     goast::Expr* type;
     std::string head, tail;
+    std::string name = "x";
   };
   const std::vector<Case> cases = {
       // A C type text left by a failed type resolution is no Go type.
@@ -164,9 +165,14 @@ TEST(UnionDeclarations, ErrorsAreOneLineWithTheUnionsData) {
        ". Details of union: transpiler.union{Name:\"U\", Size:8, Fields:[]transpiler.field{}}"},
       {nullptr, "cannot transpileUnion : err = cannot parse type '%!s(<nil>)' : cannot print a missing node",
        ". Details of union: transpiler.union{Name:\"U\", Size:8, Fields:[]transpiler.field{}}"},
+      // A name that smuggles in a declaration of its own.
+      {identOf(arena, "int32"), "cannot transpileUnion : err = cannot parse source \"package main||",
+       " : 5 declarations instead of 4. Details of union: transpiler.union{Name:\"U\", Size:8, "
+       "Fields:[]transpiler.field{transpiler.field{Name:\"x() *int32 { return nil }\\nfunc y\", TypeField:\"int32\"}}}",
+       "x() *int32 { return nil }\nfunc y"},
   };
   for (const Case& c : cases) {
-    auto [decls, err] = transpileUnion(arena, "U", 8, {fieldOf(arena, "x", c.type)});
+    auto [decls, err] = transpileUnion(arena, "U", 8, {fieldOf(arena, c.name, c.type)});
     EXPECT_TRUE(decls.empty());
     const std::string text = err.Text();
     EXPECT_EQ(text.rfind(c.head, 0), 0u) << text;
