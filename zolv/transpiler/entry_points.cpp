@@ -89,9 +89,6 @@ ExprResult atomicOperation(ast::Node* node, program::Program& p) {
 // Not built yet: nothing records unsafe conversions, so there is nothing to add.
 void GetUnsafeConvertDecls(program::Program&) {}
 
-// Not built yet: nothing records outside C functions, so there is no binding.
-Binding generateBinding(program::Program&, const std::vector<std::string>&) { return {}; }
-
 // Not built yet: nothing records pointer arithmetic, so it is never asked for.
 std::string pointerArithFunction(std::string_view) { return ""; }
 
