@@ -188,19 +188,17 @@ base::Result<std::string> getBindFunction(program::Program& p, const program::De
     return {"", Errorf("cannot generate binding function %q: the name is not a Go identifier", d.Name)};
   }
 
-  // 1. Parameter types; a final "..." makes the last fixed parameter variadic.
+  // 1. Parameter types. cgo cannot call a variadic C function at all, and
+  // a call of one in a wrapper stops cgo for the whole file, so such a
+  // function gets no wrapper.
+  if (!d.ArgumentTypes.empty() && base::TrimSpace(d.ArgumentTypes.back()) == "...") {
+    return {"", Errorf("cannot generate argument binding function `%s`: %v", d.Name,
+                       Errorf("cgo cannot call a variadic C function"))};
+  }
   std::vector<std::string> argTypes;
-  for (size_t i = 0; i < d.ArgumentTypes.size(); ++i) {
-    const std::string_view cType = base::TrimSpace(d.ArgumentTypes[i]);
+  for (const std::string& argument : d.ArgumentTypes) {
+    const std::string_view cType = base::TrimSpace(argument);
     if (cType == "void" || cType.empty()) continue;
-    if (cType == "..." && i + 1 == d.ArgumentTypes.size()) {
-      if (argTypes.empty()) {
-        return {"", Errorf("cannot generate argument binding function `%s`: %v", d.Name,
-                           Errorf("no fixed parameter before \"...\""))};
-      }
-      argTypes.back() = "..." + argTypes.back();
-      continue;
-    }
     auto [goType, err] = types::ResolveType(p, cType);
     if (err) return {"", Errorf("cannot generate argument binding function `%s`: %v", d.Name, err)};
     argTypes.push_back(goType);

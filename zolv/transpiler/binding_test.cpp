@@ -76,14 +76,6 @@ TEST(BindFunction, Wrappers) {
        "func reset(arg0 int32) {\n"
        "\tC.reset(C.int(arg0))\n"
        "}\n"},
-      // The last fixed parameter becomes the variadic one; only its first
-      // value reaches C.
-      {outside("logf", "int", {"const char *", "..."}),
-       "package main\n"
-       "// logf - add c-binding for implemention function\n"
-       "func logf(arg0 ...[]byte) int32 {\n"
-       "\treturn int32(C.logf((*C.char)(unsafe.Pointer(&arg0[0][0]))))\n"
-       "}\n"},
       {outside("noargs", "", {}),
        "package main\n"
        "// noargs - add c-binding for implemention function\n"
@@ -105,7 +97,11 @@ TEST(BindFunction, Failures) {
     std::string wantPrefix;
   };
   const std::vector<Case> cases = {
-      {outside("f", "int", {"..."}), "cannot generate argument binding function `f`: no fixed parameter before \"...\""},
+      // cgo refuses a call of a variadic C function, with or without fixed
+      // parameters, for the whole file.
+      {outside("f", "int", {"..."}), "cannot generate argument binding function `f`: cgo cannot call a variadic C function"},
+      {outside("logf", "int", {"const char *", "..."}),
+       "cannot generate argument binding function `logf`: cgo cannot call a variadic C function"},
       {outside("g", "int", {"no_such_type_t"}), "cannot generate argument binding function `g`: "},
       {outside("h", "no_such_type_t", {"int"}), "cannot generate return type binding function `h`: "},
       {outside("type", "int", {"int"}), "cannot generate binding function \"type\": the name is not a Go identifier"},
@@ -183,7 +179,7 @@ TEST(Binding, PreambleAndWrappersInNameOrder) {
   EXPECT_EQ(binding.bindCode,
             "\n// apply - add c-binding for implemention function\nfunc apply(arg0 int32) int32 {\n"
             "\treturn int32(C.apply(C.int(arg0)))\n}\n\n"
-            "// Warning cannot generate argument binding function `broken`: no fixed parameter before \"...\"\n"
+            "// Warning cannot generate argument binding function `broken`: cgo cannot call a variadic C function\n"
             "\n// cos - add c-binding for implemention function\nfunc cos(arg0 float64) float64 {\n"
             "\treturn float64(C.cos(C.double(arg0)))\n}\n\n"
             "\n// sqrt - add c-binding for implemention function\nfunc sqrt(arg0 float64) float64 {\n"
