@@ -1,10 +1,10 @@
 // The translators that TranspileAST hands work to: the declaration
 // dispatcher (declarations.h) and the support code that only the finished
 // run knows of. The support translators are declared here with their final
-// signatures; until the code that records pointer conversions, bindings and
-// pointer arithmetic lands, each gives the empty result (entry_points.cpp
-// holds these interim bodies, and those of the declaration and statement
-// translators not built yet).
+// signatures; until the code that records pointer conversions and pointer
+// arithmetic lands, those give the empty result (entry_points.cpp holds these
+// interim bodies, and those of the declaration and statement translators not
+// built yet). The binding lives in binding.cpp (see binding.h).
 #pragma once
 
 #include <string>
@@ -29,7 +29,7 @@ struct Binding {
   std::string bindHeader;  // the cgo preamble, ending with `import "C"`
   std::string bindCode;    // the Go wrappers
 };
-// Both texts are empty when no outside C function is called.
+// Both texts are empty when no outside C function is called (binding.h).
 Binding generateBinding(program::Program& p, const std::vector<std::string>& clangFlags);
 
 // The pointer-arithmetic support function of one Go slice type.
