@@ -65,11 +65,6 @@ StmtResult transpileDoStmt(ast::DoStmt& n, program::Program&) {
   return {nullptr, {}, {}, Errorf("%T is not translated yet", &n)};
 }
 
-StmtResult transpileBinaryOperatorComma(ast::BinaryOperator& n, program::Program&) {
-  Frame frame("transpileBinaryOperatorComma", &n);
-  return {nullptr, {}, {}, Errorf("%T is not translated yet", &n)};
-}
-
 base::Result<Stmts> transpileDeclStmt(ast::DeclStmt& n, program::Program&) {
   Frame frame("transpileDeclStmt", &n);
   return {{}, Errorf("%T is not translated yet", &n)};

@@ -87,6 +87,9 @@ std::map<ast::Kind, ExprTranslator> defaultTable() {
   table[ast::Kind::CompoundLiteralExpr] = [](ast::Node& node, program::Program& p, bool) {
     return fromTypeResult(transpileCompoundLiteralExpr(ast::Cast<ast::CompoundLiteralExpr>(node), p));
   };
+  table[ast::Kind::OffsetOfExpr] = [](ast::Node& node, program::Program& p, bool) {
+    return fromTypeResult(transpileOffsetOfExpr(ast::Cast<ast::OffsetOfExpr>(node), p));
+  };
   table[ast::Kind::IntegerLiteral] = [](ast::Node& node, program::Program& p, bool) {
     return integerLiteral(ast::Cast<ast::IntegerLiteral>(node), p);
   };

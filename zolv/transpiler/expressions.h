@@ -111,4 +111,13 @@ ExprResult transpileUnaryExprOrTypeTraitExpr(ast::UnaryExprOrTypeTraitExpr& n, p
 // base::Panic.
 ExprResult transpileStmtExpr(ast::StmtExpr& n, program::Program& p);
 
+// offsetof as clang leaves it in the preprocessed source,
+// `__builtin_offsetof(struct R, M)`, read back at the node's position:
+// `unsafe.Offsetof(R{}.M)` typed by the node's Type, importing "unsafe".
+// Only "struct " is dropped from R; R and M stand as written. A member path
+// (`p.y`, `arr[2]`) is the sum of its steps' offsets, each field's within
+// the value before it and index * element size for a subscript, as C
+// counts it. Errors are wrapped "cannot transpile OffsetOfExpr. %v".
+ExprTypeResult transpileOffsetOfExpr(ast::OffsetOfExpr& n, program::Program& p);
+
 }  // namespace zolv::transpiler

@@ -88,6 +88,14 @@ BlockResult transpileToBlockStmt(ast::Node* node, program::Program& p);
 // names it; otherwise only the postStmts remain.
 StmtResult transpileLabelStmt(ast::LabelStmt& n, program::Program& p);
 
+// The comma operator as a statement: both operands flattened
+// (transpileToStmts), left then right; the last statement is the statement
+// and the others are its preStmts, with no postStmts. A nested comma gives
+// one flat list. An empty operand entry gives the error and warning at n
+// "cannot transpile operator comma : err = cannot transpile binary operator
+// comma: right = %v , left = %v" and nothing else.
+StmtResult transpileBinaryOperatorComma(ast::BinaryOperator& n, program::Program& p);
+
 // --- Statements translated by later work ------------------------------------------
 //
 // Until they are built each returns Errorf("%T is not translated yet", &n):
@@ -99,8 +107,6 @@ StmtResult transpileIfStmt(ast::IfStmt& n, program::Program& p);
 StmtResult transpileForStmt(ast::ForStmt& n, program::Program& p);
 StmtResult transpileWhileStmt(ast::WhileStmt& n, program::Program& p);
 StmtResult transpileDoStmt(ast::DoStmt& n, program::Program& p);
-// The comma operator as a statement; it gives no postStmts.
-StmtResult transpileBinaryOperatorComma(ast::BinaryOperator& n, program::Program& p);
 // The declarations of a statement as Go statements, in order.
 base::Result<Stmts> transpileDeclStmt(ast::DeclStmt& n, program::Program& p);
 
