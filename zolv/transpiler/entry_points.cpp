@@ -81,9 +81,6 @@ ExprResult atomicOperation(ast::Node* node, program::Program& p) {
 
 // --- Support code recorded during the translation ---------------------------------
 
-// Not built yet: nothing records unsafe conversions, so there is nothing to add.
-void GetUnsafeConvertDecls(program::Program&) {}
-
 // Not built yet: nothing records pointer arithmetic, so it is never asked for.
 std::string pointerArithFunction(std::string_view) { return ""; }
 

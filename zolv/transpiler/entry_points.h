@@ -21,7 +21,7 @@ namespace zolv::transpiler {
 
 // Appends the zolvUnsafeConvert_ support functions that the translation
 // recorded in p.UnsafeConvertValueToPointer to p.File, sorted, and records
-// the import of "unsafe" when there are any.
+// the import of "unsafe" when there are any (pointers.cpp).
 void GetUnsafeConvertDecls(program::Program& p);
 
 // The cgo binding of the C functions that are called but not defined.

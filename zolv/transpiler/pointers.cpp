@@ -1,0 +1,205 @@
+// C pointers as Go slices: slice views of values, the generated
+// value-to-slice functions, and the integer address of a pointer.
+#include "zolv/transpiler/pointers.h"
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "base/panic.h"
+#include "golang/fmt/fmt.h"
+#include "zolv/transpiler/entry_points.h"
+#include "zolv/transpiler/frame.h"
+#include "zolv/types/predicates.h"
+#include "zolv/types/resolve.h"
+#include "zolv/util/builders.h"
+
+namespace zolv::transpiler {
+
+namespace goast = golang::ast;
+namespace token = golang::token;
+using golang::fmt::Errorf;
+using golang::fmt::Sprintf;
+
+namespace {
+
+// The conversion to an array pointer of the view: "(*[1000000]T)".
+std::string viewArrayPointer(std::string_view goType) {
+  return Sprintf("(*[%d]%s)", kSliceViewLength, goType);
+}
+
+// X[:], the whole of an array pointer.
+goast::SliceExpr* wholeSlice(goast::Arena& arena, goast::Expr* x) {
+  auto* slice = arena.New<goast::SliceExpr>();
+  slice->X = x;
+  return slice;
+}
+
+goast::IndexExpr* indexZero(goast::Arena& arena, goast::Expr* x) {
+  auto* index = arena.New<goast::IndexExpr>();
+  index->X = x;
+  index->Index = util::NewIntLit(arena, 0);
+  return index;
+}
+
+// The pointer types that are Go pointers, not slices.
+bool isFilePointer(std::string_view cType) { return cType == "FILE *" || cType == "struct _IO_FILE *"; }
+
+// int64(uintptr(unsafe.Pointer(X))) / int64(S)
+goast::Expr* addressDividedBy(goast::Arena& arena, goast::Expr* pointer, int64_t sizeOf) {
+  goast::Expr* address = util::NewCallExpr(
+      arena, "int64", {util::NewCallExpr(arena, "uintptr", {util::NewCallExpr(arena, "unsafe.Pointer", {pointer})})});
+  return util::NewBinaryExpr(arena, address, token::QUO,
+                             util::NewCallExpr(arena, "int64", {util::NewIntLit(arena, sizeOf)}), "", false);
+}
+
+PointerExpr pointerAddress(program::Program& p, goast::Expr* expr, std::string_view cType, int64_t sizeOf) {
+  goast::Arena& arena = p.Arena();
+  if (goast::IsNil(expr)) return {nullptr, {}, base::Error("cannot get pointer address for nil expr")};
+
+  if (auto* paren = goast::As<goast::ParenExpr>(expr)) {
+    PointerExpr inner = pointerAddress(p, paren->X, cType, sizeOf);
+    if (inner.err) inner.err = Errorf("GetPointerAddress:sizeof:%d. %v", sizeOf, inner.err);
+    return inner;
+  }
+
+  // The element whose address is the pointer's value. A variable or member
+  // that holds a slice, and an element of an array of pointers, are indexed
+  // at 0: the address of the slice value itself would be that of its header.
+  goast::Expr* element = expr;
+  if (auto* ident = goast::As<goast::Ident>(expr)) {
+    if (ident->Name == "nil") return {util::NewIntLit(arena, 0), {}, base::Error()};
+    if (!isFilePointer(cType)) element = indexZero(arena, expr);
+  } else if (goast::Is<goast::SelectorExpr>(expr) || goast::Is<goast::IndexExpr>(expr)) {
+    // A FILE pointer member is a Go pointer and cannot be indexed.
+    if (!isFilePointer(cType)) element = indexZero(arena, expr);
+  } else if (auto* star = goast::As<goast::StarExpr>(expr)) {
+    auto* paren = arena.New<goast::ParenExpr>();
+    paren->X = star;
+    if (!isFilePointer(cType)) element = indexZero(arena, paren);
+  } else if (auto* slice = goast::As<goast::SliceExpr>(expr)) {
+    if (slice->X == nullptr) throw base::Panic(std::string("slice is nil"));
+    // The low bound goes into the slice expression itself, for its other
+    // users too.
+    if (slice->Low == nullptr) slice->Low = util::NewIntLit(arena, 0);
+    auto* index = arena.New<goast::IndexExpr>();
+    index->X = slice->X;
+    index->Index = slice->Low;
+    element = index;
+  }
+
+  if (sizeOf < 1) {
+    base::Error err = Errorf("not valid sizeof `%s`: %d", cType, sizeOf);
+    p.AddMessage(p.GenerateWarningMessage(err, nullptr));
+    return {nullptr, {}, err};
+  }
+
+  if (goast::Is<goast::CallExpr>(expr)) {
+    // A call result has no address: hold it in a variable and read the
+    // first word of the value, the data pointer of a slice.
+    auto* define = arena.New<goast::AssignStmt>();
+    define->Lhs = {RawIdent(arena, kTempName)};
+    define->Tok = token::DEFINE;
+    define->Rhs = {expr};
+    auto* firstWord = arena.New<goast::StarExpr>();
+    firstWord->X = util::NewCallExpr(
+        arena, "(**byte)",
+        {util::NewCallExpr(arena, "unsafe.Pointer", {util::NewUnaryExpr(arena, RawIdent(arena, kTempName), token::AND)})});
+    auto* ret = arena.New<goast::ReturnStmt>();
+    ret->Results = {addressDividedBy(arena, firstWord, sizeOf)};
+    return {util::NewFuncClosure(arena, "int64", {define, ret}), {}, base::Error()};
+  }
+
+  if (isFilePointer(cType)) return {addressDividedBy(arena, element, sizeOf), {}, base::Error()};
+  return {addressDividedBy(arena, util::NewUnaryExpr(arena, element, token::AND), sizeOf), {}, base::Error()};
+}
+
+}  // namespace
+
+goast::Expr* CreateSliceFromReference(goast::Arena& arena, std::string_view goType, goast::Expr* expr) {
+  const std::string type = goType.empty() ? std::string("interface{}") : std::string(goType);
+  goast::Expr* pointer = util::NewCallExpr(arena, "unsafe.Pointer", {util::NewUnaryExpr(arena, expr, token::AND)});
+  return wholeSlice(arena, util::NewCallExpr(arena, viewArrayPointer(type), {pointer}));
+}
+
+std::string UnsafeConvertFunctionName(std::string_view goType) {
+  const size_t dot = goType.find('.');
+  return std::string(kUnsafeConvertPrefix) + std::string(dot == std::string_view::npos ? goType : goType.substr(dot + 1));
+}
+
+ConvertedPointer ConvertValueToPointer(const std::vector<ast::Node*>& nodes, program::Program& p) {
+  if (nodes.size() != 1) return {};
+  auto* var = ast::As<ast::DeclRefExpr>(nodes.front());
+  if (var == nullptr) return {};
+  Frame frame("ConvertValueToPointer", var);
+  if (types::IsPointer(var->Type, &p)) return {};
+
+  // Follow the typedef chain to its end; a chain that comes back to a name
+  // already followed stops there.
+  std::string cType = var->Type;
+  std::set<std::string> followed;
+  for (auto entry = p.TypedefType.find(cType); entry != p.TypedefType.end() && followed.insert(cType).second;
+       entry = p.TypedefType.find(cType)) {
+    cType = entry->second;
+  }
+  auto [goType, err] = types::ResolveType(p, cType);
+  if (err) {
+    p.AddMessage(p.GenerateWarningMessage(err, var));
+    return {};
+  }
+
+  auto isFileLevelRecord = [&](const program::StructRegistry& registry) {
+    auto found = registry.find(var->Type);
+    return found != registry.end() && found->second != nullptr && found->second->IsGlobal;
+  };
+  if (!types::IsGoBaseType(goType) && !isFileLevelRecord(p.Structs) && !isFileLevelRecord(p.Unions)) return {};
+
+  p.UnsafeConvertValueToPointer.insert(goType);
+  goast::Arena& arena = p.Arena();
+  goast::Expr* address = util::NewUnaryExpr(arena, util::NewIdent(arena, var->Name), token::AND);
+  return {util::NewCallExpr(arena, UnsafeConvertFunctionName(goType), {address}), true};
+}
+
+void GetUnsafeConvertDecls(program::Program& p) {
+  if (p.UnsafeConvertValueToPointer.empty()) return;
+  p.AddImport("unsafe");
+  goast::Arena& arena = p.Arena();
+  // A sorted set: the functions come in byte order of their types.
+  for (const std::string& goType : p.UnsafeConvertValueToPointer) {
+    const std::string name = UnsafeConvertFunctionName(goType);
+
+    auto* doc = arena.New<goast::CommentGroup>();
+    auto* line = arena.New<goast::Comment>();
+    line->Text = Sprintf("// %s : created by zolv\n", name);
+    doc->List = {line};
+
+    auto* param = arena.New<goast::Field>();
+    param->Names = {RawIdent(arena, kUnsafeConvertParameter)};
+    param->Type = util::NewTypeIdent(arena, "*" + goType);
+    auto* params = arena.New<goast::FieldList>();
+    params->List = {param};
+
+    goast::Expr* view = wholeSlice(
+        arena, util::NewCallExpr(arena, viewArrayPointer(goType),
+                                 {util::NewCallExpr(arena, "unsafe.Pointer", {RawIdent(arena, kUnsafeConvertParameter)})}));
+    auto* ret = arena.New<goast::ReturnStmt>();
+    ret->Results = {view};
+    auto* body = arena.New<goast::BlockStmt>();
+    body->List = {ret};
+
+    auto* decl = arena.New<goast::FuncDecl>();
+    decl->Doc = doc;
+    decl->Name = RawIdent(arena, name);
+    decl->Type = util::NewFuncType(arena, params, "[]" + goType, false);
+    decl->Body = body;
+    p.File->Decls.push_back(decl);
+  }
+}
+
+PointerExpr GetPointerAddress(program::Program& p, goast::Expr* expr, std::string_view cType, int64_t sizeOf) {
+  PointerExpr r = pointerAddress(p, expr, cType, sizeOf);
+  if (r.err) return {nullptr, {}, Errorf("GetPointerAddress:sizeof:%d. %v", sizeOf, r.err)};
+  return r;
+}
+
+}  // namespace zolv::transpiler
