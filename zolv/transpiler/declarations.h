@@ -93,6 +93,7 @@ DeclResult transpileRecordDecl(program::Program& p, ast::RecordDecl& n);
 DeclResult transpileCXXRecordDecl(program::Program& p, ast::RecordDecl& n);
 DeclResult transpileTypedefDecl(program::Program& p, ast::TypedefDecl& n);
 DeclResult transpileVarDecl(program::Program& p, ast::VarDecl& n);
+// Built: an enumeration, see enums.h.
 DeclResult transpileEnumDecl(program::Program& p, ast::EnumDecl& n);
 
 }  // namespace zolv::transpiler

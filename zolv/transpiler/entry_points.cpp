@@ -33,11 +33,6 @@ DeclResult transpileVarDecl(program::Program&, ast::VarDecl& n) {
   return {{}, Errorf("%T is not translated yet", &n)};
 }
 
-DeclResult transpileEnumDecl(program::Program&, ast::EnumDecl& n) {
-  Frame frame("transpileEnumDecl", &n);
-  return {{}, Errorf("%T is not translated yet", &n)};
-}
-
 // --- Statements not translated yet --------------------------------------------
 
 StmtResult transpileSwitchStmt(ast::SwitchStmt& n, program::Program&) {
