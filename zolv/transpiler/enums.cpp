@@ -33,13 +33,13 @@ std::optional<int64_t> decimalValue(std::string_view text) {
   return value;
 }
 
-std::optional<int64_t> decimalLiteral(const ast::Node* node) {
-  const auto* literal = ast::As<ast::IntegerLiteral>(node);
+std::optional<int64_t> decimalLiteral(ast::Node* node) {
+  auto* literal = ast::As<ast::IntegerLiteral>(node);
   if (literal == nullptr) return std::nullopt;
   return decimalValue(literal->Value);
 }
 
-const ast::Node* firstChild(const ast::Node* node) {
+ast::Node* firstChild(ast::Node* node) {
   if (node == nullptr || node->Children().empty()) return nullptr;
   return node->Children().front();
 }
@@ -47,15 +47,15 @@ const ast::Node* firstChild(const ast::Node* node) {
 // Headers write a minimum as ((X) < Y ? X : Y); with two decimal literals
 // the enumerator gets the chosen branch itself, which the counter can follow.
 ast::Node* foldedMinimum(ast::Node* value) {
-  const ast::Node* conditional = ast::As<ast::ConditionalOperator>(firstChild(ast::As<ast::ParenExpr>(value)));
-  if (conditional == nullptr || conditional->Children().size() != 3) return nullptr;
-  const auto* less = ast::As<ast::BinaryOperator>(conditional->Children()[0]);
+  auto* conditional = ast::As<ast::ConditionalOperator>(firstChild(ast::As<ast::ParenExpr>(value)));
+  if (conditional == nullptr || conditional->ChildNodes.size() != 3) return nullptr;
+  auto* less = ast::As<ast::BinaryOperator>(conditional->ChildNodes[0]);
   if (less == nullptr || less->Operator != "<" || less->ChildNodes.size() != 2) return nullptr;
-  if (!ast::Is<ast::ParenExpr>(less->ChildNodes[0])) return nullptr;
+  if (ast::As<ast::ParenExpr>(less->ChildNodes[0]) == nullptr) return nullptr;
   std::optional<int64_t> x = decimalLiteral(firstChild(less->ChildNodes[0]));
   std::optional<int64_t> y = decimalLiteral(less->ChildNodes[1]);
   if (!x || !y) return nullptr;
-  return conditional->Children()[*x < *y ? 1 : 2];
+  return conditional->ChildNodes[*x < *y ? 1 : 2];
 }
 
 void foldValue(ast::EnumConstantDecl& n) {
@@ -205,7 +205,8 @@ DeclResult transpileEnumDeclWithType(program::Program& p, ast::EnumDecl& n, std:
     auto* entry = arena.New<goast::ValueSpec>();
     entry->Names = {name};
     entry->Values = {entryValue};
-    if (block->Specs.empty()) entry->Type = RawIdent(arena, enumType);
+    // The alias went through NewIdent too: a C name such as func must match.
+    if (block->Specs.empty()) entry->Type = util::NewIdent(arena, enumType);
     block->Specs.push_back(entry);
 
     if (enumType != "int") p.EnumConstantToEnum[enumerator->Name] = "enum " + std::string(enumType);

@@ -97,18 +97,17 @@ TEST(TranspileEnumDecl, ValuesCountersAndRegistry) {
   }
 }
 
+// Names that are Go keywords are renamed alike in the alias and in the
+// block's type.
 TEST(TranspileEnumDecl, GoKeywordsAsNames) {
   Fixture f("enums", "enums.c");
   ASSERT_EQ(f.error, "");
-  std::vector<ast::EnumDecl*> decls = NodesOf<ast::EnumDecl>(f.unit);
-  ast::EnumDecl* keywords = nullptr;
-  for (ast::EnumDecl* decl : decls) {
-    if (decl->Name.starts_with("func")) keywords = decl;
-  }
-  ASSERT_NE(keywords, nullptr);
-  DeclResult r = transpileEnumDecl(f.p, *keywords);
+  DeclResult r = transpileEnumDecl(f.p, *enumsNamed(f, "func").front());
   ASSERT_FALSE(r.err);
-  EXPECT_EQ(GoText(r.value), "");
+  EXPECT_EQ(GoText(r.value),
+            "type func_zolv_postfix = int32\n"
+            "const (\n\ttype_zolv_postfix  func_zolv_postfix = 1\n\trange_zolv_postfix                   = 2\n)\n");
+  EXPECT_EQ(f.p.EnumConstantToEnum["type"], "enum func");
 }
 
 // A second declaration of the enumeration (or a typedef that declared the
@@ -140,29 +139,61 @@ TEST(TranspileEnumDeclWithType, ProblemsBecomeWarnings) {
   {
     Fixture f("enums", "enums.c");
     ASSERT_EQ(f.error, "");
+    OperatorRows rows;
     ast::EnumDecl* color = enumsNamed(f, "color").front();
     ast::Node* literal = NodesOf<ast::IntegerLiteral>(color).front();
     color->ChildNodes.insert(color->ChildNodes.begin() + 1, literal);
     DeclResult r = transpileEnumDeclWithType(f.p, *color, "color");
-    EXPECT_EQ(GoText(r.value), "");
-    EXPECT_EQ(shortMessages(f.p, 0), std::vector<std::string>{"// Warning (*ast.IntegerLiteral): unsupported type `*ast.IntegerLiteral` in enum"});
+    EXPECT_EQ(GoText(r.value), "const (\n\tRED   color = 5\n\tGREEN       = 6\n\tBLUE        = -2\n\tWHITE       = -1\n)\n");
+    EXPECT_EQ(shortMessages(f.p, 0),
+              std::vector<std::string>{"// Warning (*ast.IntegerLiteral): unsupported type `*ast.IntegerLiteral` in enum"});
   }
-  // Statements a value needs are dropped.
+  // Statements a value needs are dropped; a value of no countable kind is
+  // kept, and what follows counts on from it.
   {
     Fixture f("enums", "enums.c");
     ASSERT_EQ(f.error, "");
-    ReplacedRow<ExprTranslator> row(expressionTable(), ast::Kind::IntegerLiteral,
-                                    [](ast::Node&, program::Program& p, bool) {
-                                      goast::Arena& arena = p.Arena();
-                                      return ExprResult{util::NewIntLit(arena, 9), "int",
-                                                        {NewCommentStmt(arena, "// before")},
-                                                        {NewCommentStmt(arena, "// after"), NewCommentStmt(arena, "// after")},
-                                                        base::Error()};
-                                    });
-    DeclResult r = transpileEnumDeclWithType(f.p, *enumsNamed(f, "single").front(), "single");
-    EXPECT_EQ(GoText(r.value), "");
-    EXPECT_EQ(shortMessages(f.p, 0), std::vector<std::string>{});
+    ReplacedRow<ExprTranslator> row(
+        expressionTable(), ast::Kind::CharacterLiteral, [](ast::Node&, program::Program& p, bool) {
+          goast::Arena& arena = p.Arena();
+          return ExprResult{util::NewCallExpr(arena, "size", {}),
+                            "int",
+                            {NewCommentStmt(arena, "// before")},
+                            {NewCommentStmt(arena, "// after"), NewCommentStmt(arena, "// after")},
+                            base::Error()};
+        });
+    DeclResult r = transpileEnumDeclWithType(f.p, *enumsNamed(f, "letters").front(), "letters");
+    EXPECT_EQ(GoText(r.value),
+              "const (\n\tLETTER_A letters = size()\n\tLETTER_B         = LETTER_A + 1\n"
+              "\tLETTER_C         = LETTER_A + 2\n)\n");
+    EXPECT_EQ(shortMessages(f.p, 0),
+              (std::vector<std::string>{"// Warning (*ast.EnumDecl): check - added in code : (1)(2)",
+                                        "// Warning (*ast.EnumDecl): add support of continues counter for Go type"}));
+    ASSERT_EQ(MessagesFrom(f.p, 0).size(), 2u);
+    EXPECT_NE(MessagesFrom(f.p, 0)[1].find("Go type : &ast.CallExpr{"), std::string::npos) << MessagesFrom(f.p, 0)[1];
   }
+}
+
+// A value that fails to translate costs the enumeration, as a warning of
+// the declaration dispatcher.
+TEST(TranspileEnumDecl, FailingValueLosesTheEnumeration) {
+  Fixture f("enums", "enums.c");
+  ASSERT_EQ(f.error, "");
+  ReplacedRow<ExprTranslator> row(expressionTable(), ast::Kind::IntegerLiteral,
+                                  [](ast::Node&, program::Program&, bool) {
+                                    return ExprResult{nullptr, "", {}, {}, base::Error("no value")};
+                                  });
+  ast::EnumDecl* color = enumsNamed(f, "color").front();
+  EXPECT_THROW(transpileEnumDecl(f.p, *color), base::Panic);
+
+  DeclResult r = transpileToNode(color, f.p);
+  EXPECT_TRUE(r.value.empty());
+  std::vector<std::string> messages = shortMessages(f.p, 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("panic : &errors.errorString{s:\"cannot transpileToExpr. err = no value\"}"),
+            std::string::npos)
+      << messages[0];
+  EXPECT_NE(messages[0].find("transpileEnumConstantDecl (*ast.EnumConstantDecl)"), std::string::npos) << messages[0];
 }
 
 }  // namespace
