@@ -4,6 +4,7 @@
 // Fails (never skips) when go or clang is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ TEST(EnumOracle, TranslatedEnumeratorsHoldTheValuesOfC) {
   ASSERT_FALSE(clang.err) << clang.stderr_text;
   base::ProcessResult fromC = base::Run({module.Path() + "/print"});
   ASSERT_FALSE(fromC.err) << fromC.err.Text();
+  ASSERT_EQ(std::count(fromC.stdout_text.begin(), fromC.stdout_text.end(), '\n'), 29) << fromC.stdout_text;
 
   base::ProcessResult fromGo = module.Go({"run", "./enums"});
   ASSERT_FALSE(fromGo.err) << fromGo.err.Text() << "\n" << fromGo.stdout_text << "\n" << go;
