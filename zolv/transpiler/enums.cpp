@@ -133,16 +133,16 @@ EnumConstantResult transpileEnumConstantDecl(program::Program& p, ast::EnumConst
     result.preStmts = std::move(translated.preStmts);
     result.postStmts = std::move(translated.postStmts);
   }
-  auto* spec = arena.New<goast::ValueSpec>();
-  spec->Names = {util::NewIdent(arena, n.Name)};
-  spec->Type = RawIdent(arena, "int");
-  spec->Values = {value};
+  auto* valueSpec = arena.New<goast::ValueSpec>();
+  valueSpec->Names = {util::NewIdent(arena, n.Name)};
+  valueSpec->Type = RawIdent(arena, "int");
+  valueSpec->Values = {value};
   std::vector<goast::Comment*> warnings = p.GetMessageComments();
   if (!warnings.empty()) {
-    spec->Doc = arena.New<goast::CommentGroup>();
-    spec->Doc->List = std::move(warnings);
+    valueSpec->Doc = arena.New<goast::CommentGroup>();
+    valueSpec->Doc->List = std::move(warnings);
   }
-  result.spec = spec;
+  result.valueSpec = valueSpec;
   return result;
 }
 
@@ -167,9 +167,9 @@ DeclResult transpileEnumDeclWithType(program::Program& p, ast::EnumDecl& n, std:
       p.AddMessage(p.GenerateWarningMessage(
           Errorf("check - added in code : (%d)(%d)", constant.preStmts.size(), constant.postStmts.size()), &n));
     }
-    goast::Ident* name = base::At(constant.spec->Names, 0);
+    goast::Ident* name = base::At(constant.valueSpec->Names, 0);
 
-    goast::Expr* value = withoutParentheses(base::At(constant.spec->Values, 0));
+    goast::Expr* value = withoutParentheses(base::At(constant.valueSpec->Values, 0));
     goast::Expr* operand = value;
     bool negative = false;
     if (auto* unary = goast::As<goast::UnaryExpr>(value); unary != nullptr && unary->Op == token::SUB) {

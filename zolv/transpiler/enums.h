@@ -49,7 +49,7 @@ DeclResult transpileEnumDeclWithType(program::Program& p, ast::EnumDecl& n, std:
 
 // One enumerator as the expression dispatcher gives it, before counting.
 struct EnumConstantResult {
-  golang::ast::ValueSpec* spec = nullptr;  // name, type int, value, pending warnings as doc
+  golang::ast::ValueSpec* valueSpec = nullptr;  // name, type int, value, pending warnings as doc
   Stmts preStmts, postStmts;
 };
 
