@@ -88,6 +88,7 @@ ast::CompoundStmt* getFunctionBody(ast::FunctionDecl& n);
 // as a warning at its node, a record as a line of the translation unit's
 // tree warning.
 
+// Built: records, see records.h.
 DeclResult transpileRecordDecl(program::Program& p, ast::RecordDecl& n);
 // The record embedded in a C++ class.
 DeclResult transpileCXXRecordDecl(program::Program& p, ast::RecordDecl& n);

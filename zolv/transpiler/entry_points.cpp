@@ -13,16 +13,6 @@ using golang::fmt::Errorf;
 
 // --- Declarations not translated yet ------------------------------------------
 
-DeclResult transpileRecordDecl(program::Program&, ast::RecordDecl& n) {
-  Frame frame("transpileRecordDecl", &n);
-  return {{}, Errorf("%T is not translated yet", &n)};
-}
-
-DeclResult transpileCXXRecordDecl(program::Program&, ast::RecordDecl& n) {
-  Frame frame("transpileCXXRecordDecl", &n);
-  return {{}, Errorf("%T is not translated yet", &n)};
-}
-
 DeclResult transpileTypedefDecl(program::Program&, ast::TypedefDecl& n) {
   Frame frame("transpileTypedefDecl", &n);
   return {{}, Errorf("%T is not translated yet", &n)};

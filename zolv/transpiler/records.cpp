@@ -1,0 +1,292 @@
+// C records and fields as Go types (see records.h).
+#include "zolv/transpiler/records.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "base/panic.h"
+#include "golang/fmt/fmt.h"
+#include "golang/token/token.h"
+#include "zolv/transpiler/declarations.h"
+#include "zolv/transpiler/frame.h"
+#include "zolv/transpiler/results.h"
+#include "zolv/transpiler/unions.h"
+#include "zolv/types/predicates.h"
+#include "zolv/types/resolve.h"
+#include "zolv/types/sizeof.h"
+#include "zolv/util/builders.h"
+#include "zolv/util/type_text.h"
+#include "zolv/util/util.h"
+
+namespace zolv::transpiler {
+
+namespace goast = golang::ast;
+namespace token = golang::token;
+using golang::fmt::Errorf;
+using golang::fmt::Sprintf;
+
+namespace {
+
+goast::GenDecl* structTypeDecl(goast::Arena& arena, std::string_view name, std::vector<goast::Field*> fields) {
+  auto* list = arena.New<goast::FieldList>();
+  list->List = std::move(fields);
+  auto* structType = arena.New<goast::StructType>();
+  structType->Fields = list;
+  auto* spec = arena.New<goast::TypeSpec>();
+  spec->Name = util::NewIdent(arena, name);
+  spec->Type = structType;
+  auto* decl = arena.New<goast::GenDecl>();
+  decl->Tok = token::TYPE;
+  decl->Specs = {spec};
+  return decl;
+}
+
+void warn(program::Program& p, const base::Error& err, const ast::Node* node) {
+  p.AddMessage(p.GenerateWarningMessage(err, node));
+}
+
+// Names the unnamed records among the children after the field that follows
+// each (the field that declares it).
+void nameNestedRecords(program::Program& p, ast::RecordDecl& n) {
+  for (size_t i = 0; i < n.ChildNodes.size(); ++i) {
+    auto* nested = ast::As<ast::RecordDecl>(n.ChildNodes[i]);
+    if (nested == nullptr || !nested->Name.empty()) continue;
+    ast::Node* next = i + 1 < n.ChildNodes.size() ? n.ChildNodes[i + 1] : nullptr;
+    if (auto* field = ast::As<ast::FieldDecl>(next)) {
+      nested->Name = types::GetBaseType(util::GenerateCorrectType(field->Type));
+    } else {
+      warn(p, Errorf("cannot find name for anon RecordDecl: %T", next), &n);
+      nested->Name = "UndefinedNameDRAV";
+    }
+  }
+}
+
+// What a record registered after its children, to be taken back when it
+// fails.
+struct Registration {
+  program::StructRegistry* registry = nullptr;
+  std::string key;
+};
+
+// Steps of transpileRecordDecl after naming; `registration` and `union`
+// tell the caller what to undo or import.
+DeclResult translateRecord(program::Program& p, ast::RecordDecl& n, Registration& registration, bool& isUnion) {
+  const std::string name = n.Name;
+  p.DefineType(name);
+  nameNestedRecords(p, n);
+
+  goast::Arena& arena = p.Arena();
+  std::vector<goast::Decl*> decls;
+  std::vector<goast::Field*> fields;
+  for (size_t i = 0; i < n.ChildNodes.size(); ++i) {
+    ast::Node* child = n.ChildNodes[i];
+    if (auto* field = ast::As<ast::FieldDecl>(child)) {
+      field->Type = util::GenerateCorrectType(field->Type);
+      field->Type2 = util::GenerateCorrectType(field->Type2);
+      auto [goField, err] = transpileFieldDecl(p, *field);
+      if (err) {
+        warn(p, Errorf("cannot transpile field. %v", err), field);
+        continue;
+      }
+      if (goField->Names.size() != 1) {
+        warn(p, Errorf("ignore FieldDecl with more then 1 names in RecordDecl : `%v`", name), &n);
+        continue;
+      }
+      goast::Ident* fieldName = goField->Names.front();
+      if (fieldName->Name.empty()) {
+        warn(p, Errorf("Ignore FieldDecl without name  in RecordDecl : `%v`", name), &n);
+        continue;
+      }
+      for (goast::Field* accepted : fields) {
+        if (accepted->Names.front()->Name == fieldName->Name) {
+          fieldName->Name += std::to_string(i);
+          break;
+        }
+      }
+      fields.push_back(goField);
+      continue;
+    }
+    if ((ast::As<ast::IndirectFieldDecl>(child) != nullptr) || (ast::As<ast::TransparentUnionAttr>(child) != nullptr)) continue;
+
+    if (auto* enumeration = ast::As<ast::EnumDecl>(child); enumeration != nullptr && enumeration->Name.empty()) {
+      if (i + 1 < n.ChildNodes.size()) {
+        if (auto* next = ast::As<ast::FieldDecl>(n.ChildNodes[i + 1])) {
+          enumeration->Name = util::GenerateCorrectType(next->Type);
+        }
+      }
+    }
+    auto [childDecls, err] = transpileToNode(child, p);
+    decls.insert(decls.end(), childDecls.begin(), childDecls.end());
+    if (err) return {std::move(decls), Errorf("cannot transpile %T : %v", child, err)};
+  }
+
+  auto [record, structErr] = program::NewStruct(p, n);
+  if (structErr) {
+    warn(p, base::Error(structErr.Text()), &n);
+    return {std::move(decls), base::Error()};
+  }
+
+  switch (record->Type) {
+    case program::TypeOfStruct::UnionType:
+      registration = name.starts_with("union ") ? Registration{&p.Structs, name}
+                                                : Registration{&p.Unions, "union " + name};
+      break;
+    case program::TypeOfStruct::StructType:
+      registration = name.starts_with("struct ") ? Registration{&p.Structs, name}
+                                                 : Registration{&p.Structs, "struct " + name};
+      break;
+    default:
+      return {std::move(decls), Errorf("undefine type of struct : %v", static_cast<int>(record->Type))};
+  }
+  (*registration.registry)[registration.key] = record;
+
+  std::string_view goName = name;
+  if (goName.starts_with("struct ")) goName.remove_prefix(7);
+  if (goName.starts_with("union ")) goName.remove_prefix(6);
+
+  if (record->Type == program::TypeOfStruct::StructType) {
+    decls.push_back(structTypeDecl(arena, goName, std::move(fields)));
+    return {std::move(decls), base::Error()};
+  }
+  auto [size, sizeErr] = types::SizeOf(p, "union " + std::string(goName));
+  if (sizeErr) {
+    return {std::move(decls),
+            Errorf("could not determine the size of type `union %s` for that reason: %s", goName, sizeErr)};
+  }
+  auto [unionDecls, unionErr] = transpileUnion(arena, goName, size, fields);
+  if (unionErr) return {{}, unionErr};
+  decls.insert(decls.end(), unionDecls.begin(), unionDecls.end());
+  isUnion = true;
+  return {std::move(decls), base::Error()};
+}
+
+}  // namespace
+
+std::string generateNameFieldDecl(std::string_view cType) {
+  std::string name = "implicit_" + std::string(cType);
+  for (char& c : name) {
+    if (c == ' ') c = 'S';
+  }
+  return name;
+}
+
+base::Result<goast::Field*> newFunctionField(program::Program& p, std::string_view name, std::string_view cType) {
+  if (name.empty()) return {nullptr, base::Error("name of function field cannot be empty")};
+  if (!util::IsFunction(cType)) return {nullptr, Errorf("cannot create function field for type : %s", cType)};
+  goast::Arena& arena = p.Arena();
+  auto* field = arena.New<goast::Field>();
+  field->Names = {util::NewIdent(arena, name)};
+  field->Type = RawIdent(arena, types::ResolveType(p, cType).value);  // its error leaves the text as good as it gets
+  return {field, base::Error()};
+}
+
+base::Result<goast::Field*> transpileFieldDecl(program::Program& p, ast::FieldDecl& n) {
+  Frame frame("transpileFieldDecl", &n);
+  if (util::IsFunction(n.Type)) {
+    auto [field, err] = newFunctionField(p, n.Name, n.Type);
+    if (!err) return {field, base::Error()};
+  }
+  if (n.Name.empty()) n.Name = generateNameFieldDecl(util::GenerateCorrectType(n.Type));
+
+  auto [goType, err] = types::ResolveType(p, n.Type);
+  if (err) warn(p, err, &n);
+  std::string name = n.Name;
+  if (util::IsGoKeyword(name) || util::IsGoPackage(name)) name += "_";
+  if (types::ArrayTypeAndSize array = types::GetArrayTypeAndSize(n.Type); array.size != -1) {
+    auto [element, elementErr] = types::ResolveType(p, array.text);
+    if (elementErr) warn(p, elementErr, &n);
+    goType = Sprintf("[%d]%s", array.size, element);
+  }
+
+  goast::Arena& arena = p.Arena();
+  auto* field = arena.New<goast::Field>();
+  field->Names = {util::NewIdent(arena, name)};
+  field->Type = util::NewTypeIdent(arena, goType);
+  base::Error result;
+  if (field->Type == nullptr) {
+    result = Errorf("found nil transpileFieldDecl in field Type %v , %v : %v", &n, field, base::Error());
+    field->Type = RawIdent(arena, n.Type);
+  }
+  if (auto* ident = goast::As<goast::Ident>(field->Type); ident != nullptr && ident->Name.empty()) {
+    ident->Name = "ZOLV_FIELD_DECL_NAME_EMPTY";
+  }
+  return {field, result};
+}
+
+DeclResult transpileRecordDecl(program::Program& p, ast::RecordDecl& n) {
+  Frame frame("transpileRecordDecl", &n);
+  n.Name = util::GenerateCorrectType(n.Name);
+  if (n.Name.empty()) {
+    n.Name = util::GenerateCorrectType(Sprintf("%s (anonymous %s at %s:%d:%d)", n.Kind, n.Kind, n.Pos.File, n.Pos.Line,
+                                               n.Pos.Column));
+  }
+  if (!n.IsDefinition) return {};
+
+  const std::string name = n.Name;
+  Registration registration;
+  bool isUnion = false;
+  DeclResult result;
+  ClearTrail();
+  std::optional<base::PanicValue> failure =
+      base::Recover([&] { result = translateRecord(p, n, registration, isUnion); });
+  if (failure) {
+    // Registrations stay after an internal failure.
+    result = {{}, Errorf("transpileRecordDecl: error - panic : %#v. %s", *failure,
+                         StackText("transpileRecordDecl", &n))};
+  } else if (result.err) {
+    if (registration.registry != nullptr) {
+      registration.registry->erase(registration.key);
+      p.UndefineType(registration.key);
+    }
+    p.UndefineType(name);
+  }
+  if (result.err) {
+    result.err = Errorf("cannot transpileRecordDecl `%v`. %v", name, result.err);
+  } else if (isUnion) {
+    p.AddImport("unsafe");
+  }
+  return result;
+}
+
+DeclResult transpileCXXRecordDecl(program::Program& p, ast::RecordDecl& n) {
+  Frame frame("transpileCXXRecordDecl", &n);
+  n.Name = util::GenerateCorrectType(n.Name);
+  const std::string name = n.Name;
+  if (!n.IsDefinition || name.empty() || p.IsTypeAlreadyDefined(name)) return {};
+  const std::string definedName = n.Kind + " " + name;
+  p.DefineType(definedName);
+
+  DeclResult result;
+  ClearTrail();
+  std::optional<base::PanicValue> failure = base::Recover([&] {
+    std::vector<goast::Field*> fields;
+    for (ast::Node* child : n.ChildNodes) {
+      if ((ast::As<ast::AccessSpecDecl>(child) != nullptr) || (ast::As<ast::CXXRecordDecl>(child) != nullptr)) continue;
+      auto* field = ast::As<ast::FieldDecl>(child);
+      if (field == nullptr) {
+        warn(p, Errorf("cannot transpilation field: %T", child), &n);
+        continue;
+      }
+      auto [goField, err] = transpileFieldDecl(p, *field);
+      if (err) {
+        result = {{}, err};
+        return;
+      }
+      fields.push_back(goField);
+    }
+    result = {{structTypeDecl(p.Arena(), name, std::move(fields))}, base::Error()};
+  });
+  if (failure) {
+    result = {{}, Errorf("transpileCXXRecordDecl: error - panic : %#v %s", *failure,
+                         StackText("transpileCXXRecordDecl", &n))};
+  }
+  if (result.err) {
+    if (!failure) p.UndefineType(definedName);  // as for a C record: kept after an internal failure
+    result.err = Errorf("cannot transpileCXXRecordDecl : `%v`. %v", name, result.err);
+    warn(p, result.err, &n);
+  }
+  return result;
+}
+
+}  // namespace zolv::transpiler
