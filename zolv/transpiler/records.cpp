@@ -194,9 +194,17 @@ base::Result<goast::Field*> transpileFieldDecl(program::Program& p, ast::FieldDe
   std::string name = n.Name;
   if (util::IsGoKeyword(name) || util::IsGoPackage(name)) name += "_";
   if (types::ArrayTypeAndSize array = types::GetArrayTypeAndSize(n.Type); array.size != -1) {
+    // Every dimension a Go array: an inner slice would be nil in the zero
+    // record, and m[i][j] would fail where C reads the record's own memory.
+    std::string dimensions = Sprintf("[%d]", array.size);
+    for (types::ArrayTypeAndSize inner = types::GetArrayTypeAndSize(array.text); inner.size != -1;
+         inner = types::GetArrayTypeAndSize(array.text)) {
+      dimensions += Sprintf("[%d]", inner.size);
+      array.text = inner.text;
+    }
     auto [element, elementErr] = types::ResolveType(p, array.text);
     if (elementErr) warn(p, elementErr, &n);
-    goType = Sprintf("[%d]%s", array.size, element);
+    goType = dimensions + element;
   }
 
   goast::Arena& arena = p.Arena();

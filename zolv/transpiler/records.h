@@ -59,7 +59,7 @@ namespace zolv::transpiler {
 // its type, stored in the node; a Go keyword, "_", "init" or a package name
 // gets "_" appended) and the Go type ResolveType gives (a failure is a
 // warning at the field and its text is kept). A C array field gets a Go
-// array of its first dimension. A field of function type takes
+// array of every dimension (int m[4][5] gives [4][5]int32). A field of function type takes
 // newFunctionField. A Go type text that comes out empty gives the error
 // "found nil transpileFieldDecl in field Type ..." and the C type text as
 // the type.

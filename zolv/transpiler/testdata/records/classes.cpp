@@ -1,0 +1,7 @@
+class Shape {
+ public:
+  int sides;
+  double area[2];
+};
+
+class Shape;
