@@ -10,6 +10,7 @@
 #include "base/panic.h"
 #include "base/path.h"
 #include "base/text.h"
+#include "golang/fmt/fmt.h"
 #include "golang/token/token.h"
 #include "zolv/transpiler/declarations.h"
 #include "zolv/transpiler/frame.h"
@@ -201,16 +202,22 @@ TEST(TranspileToNode, OutsideDeclarationsOnlyWithTheSwitch) {
     auto [decls, err] = transpileToNode(f.unit, f.p);
     EXPECT_FALSE(err);
     std::vector<std::string> functions;
-    for (goast::Decl* decl : decls) functions.push_back(goast::Cast<goast::FuncDecl>(decl)->Name->Name);
+    bool outsideRecord = false;
+    for (goast::Decl* decl : decls) {
+      if (auto* function = goast::As<goast::FuncDecl>(decl)) {
+        functions.push_back(function->Name->Name);
+      } else if (auto* gen = goast::As<goast::GenDecl>(decl)) {
+        outsideRecord |= goast::Cast<goast::TypeSpec>(gen->Specs.at(0))->Name->Name == "outside";
+      }
+    }
     // clang's implicit typedefs come from "<built-in>", which is no user
     // source; all five give the same warning, which AddMessage keeps once.
-    bool typedefWarning = false, treeWarning = false;
+    bool typedefWarning = false;
     for (const std::string& message : f.p.Messages()) {
       typedefWarning |= message.starts_with("// Warning (*ast.TypedefDecl): ");
-      treeWarning |= message.find("└──*ast.RecordDecl is not translated yet") != std::string::npos;
     }
     EXPECT_EQ(typedefWarning, withOutside);
-    EXPECT_EQ(treeWarning, withOutside);
+    EXPECT_EQ(outsideRecord, withOutside);
     EXPECT_EQ(functions, withOutside ? (std::vector<std::string>{"outside_body", "inside"})
                                      : (std::vector<std::string>{"inside"}));
     // The system header's prototype registers either way.
@@ -288,14 +295,18 @@ TEST(TranspileToNode, RecoveryFromARealTree) {
 }
 
 TEST(TranspileTranslationUnitDecl, RecordErrorsInOneTreeWarning) {
+  // Both records fail as one whose translation cannot go on.
+  ReplacedRow row(ast::Kind::RecordDecl, [](ast::Node& node, program::Program&) -> DeclResult {
+    return {{}, golang::fmt::Errorf("%T failed", &node)};
+  });
   Fixture f("records.c");
   ASSERT_EQ(f.error, "");
   OutsideDeclarations outside(false);
   auto [unitDecls, unitErr] = transpileTranslationUnitDecl(f.p, *f.unit);
   EXPECT_EQ(unitErr.Text(),
             "transpileTranslationUnitDecl\n"
-            "├──*ast.RecordDecl is not translated yet\n"
-            "└──*ast.RecordDecl is not translated yet\n");
+            "├──*ast.RecordDecl failed\n"
+            "└──*ast.RecordDecl failed\n");
   ASSERT_EQ(unitDecls.size(), 1u);  // `between`
 
   Fixture g("records.c");
@@ -323,10 +334,12 @@ TEST(TranspileToNode, KindsOfCppInput) {
   EXPECT_FALSE(err);
   // The struct takes the C path; the class goes to the class translator.
   EXPECT_EQ(records, (std::vector<std::string>{"Plain"}));
-  ASSERT_EQ(decls.size(), 1u);
-  EXPECT_EQ(goast::Cast<goast::FuncDecl>(decls[0])->Name->Name, "unnamed");
-  // Besides the warnings of the function's return, the class's only: the
-  // linkage block and the lone semicolon give nothing.
+  ASSERT_EQ(decls.size(), 2u);
+  EXPECT_EQ(goast::Cast<goast::TypeSpec>(goast::Cast<goast::GenDecl>(decls[0])->Specs.at(0))->Name->Name, "Klass");
+  EXPECT_EQ(goast::Cast<goast::FuncDecl>(decls[1])->Name->Name, "unnamed");
+  // Besides the warnings of the function's return, the class's only (the
+  // lines of clang's DefinitionData come as empty children): the linkage
+  // block and the lone semicolon give nothing.
   std::vector<std::string> warnings;
   for (const std::string& message : MessagesFrom(f.p, 0)) {
     if (!message.starts_with("// Warning (*ast.ImplicitCastExpr)") && !message.starts_with("// Warning (*ast.ReturnStmt)")) {
@@ -334,7 +347,7 @@ TEST(TranspileToNode, KindsOfCppInput) {
     }
   }
   ASSERT_EQ(warnings.size(), 1u) << warnings[1];
-  EXPECT_EQ(warnings[0], "// Warning (*ast.CXXRecordDecl): " + f.Location(1) + ":*ast.RecordDecl is not translated yet");
+  EXPECT_EQ(warnings[0], "// Warning (*ast.RecordDecl): " + f.Location(1) + ":cannot transpilation field: <nil>");
 }
 
 TEST(TranspileToNode, UnknownKindsAndEmptyNodes) {
