@@ -391,8 +391,9 @@ TEST_F(E2E, TranspileDeclarations) {
   const std::vector<std::string> lines = splitLines(text);
   const std::vector<std::string> block = messageBlock(lines);
   EXPECT_EQ(firstNonComment(block), "");
-  // The records' failures stand in the translation unit's tree warning.
-  EXPECT_TRUE(holds(block, "// └──*ast.RecordDecl is not translated yet"));
+  // The record is a Go struct, under its doc line.
+  EXPECT_TRUE(holds(lines, "// point - transpiled function from  " + workPath + "/a.c:4"));
+  EXPECT_TRUE(holds(lines, "type point struct {"));
   for (const char* name : {"twice", "half", "first", "sum", "nothing", "ext", "__", "after", "main"}) {
     const std::vector<std::string> doc = docOf(lines, name);
     ASSERT_FALSE(doc.empty()) << name;
