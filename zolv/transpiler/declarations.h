@@ -84,9 +84,8 @@ ast::CompoundStmt* getFunctionBody(ast::FunctionDecl& n);
 // --- Declarations translated by later work ---------------------------------------
 //
 // Until they are built each returns Errorf("%T is not translated yet", &n)
-// and no declarations: a typedef, a global variable or an enumeration shows
-// as a warning at its node, a record as a line of the translation unit's
-// tree warning.
+// and no declarations: a typedef or a global variable shows as a warning at
+// its node.
 
 // Built: records, see records.h.
 DeclResult transpileRecordDecl(program::Program& p, ast::RecordDecl& n);
