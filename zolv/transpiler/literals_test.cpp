@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/panic.h"
 #include "zolv/transpiler/expressions.h"
 #include "zolv/transpiler/test_support.h"
 #include "zolv/types/cast.h"
@@ -22,13 +23,6 @@ using testing::ShortWarnings;
 class LiteralsFixture : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(f.error, ""); }
-
-  // The statements of a function's body: here each one a literal.
-  std::vector<ast::Node*> statementsOf(std::string_view function) {
-    auto* decl = f.Find<ast::FunctionDecl>(function);
-    if (decl == nullptr) return {};
-    return base::Deref(ast::As<ast::CompoundStmt>(decl->ChildNodes.back())).ChildNodes;
-  }
 
   struct Translated {
     std::string go, type;
@@ -50,7 +44,7 @@ TEST_F(LiteralsFixture, FloatingLiterals) {
       "2.0",     "0.5",    "1e+06",                   "123456.0",    "1e-05",
       "1e+21",   "5e-324", "1.7976931348623157e+308", "math.Inf(1)", "1.0",
   };
-  std::vector<ast::Node*> literals = statementsOf("floats");
+  std::vector<ast::Node*> literals = f.BodyStatements("floats");
   ASSERT_EQ(literals.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     ASSERT_EQ(literals[i]->kind(), ast::Kind::FloatingLiteral) << i;
@@ -71,7 +65,7 @@ TEST_F(LiteralsFixture, CharacterLiterals) {
       // bytes 0xFF and 0xE9 in Go.
       R"('\xff')", R"('\xe9')",
   };
-  std::vector<ast::Node*> literals = statementsOf("chars");
+  std::vector<ast::Node*> literals = f.BodyStatements("chars");
   ASSERT_EQ(literals.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     ASSERT_EQ(literals[i]->kind(), ast::Kind::CharacterLiteral) << i;
@@ -89,7 +83,7 @@ TEST_F(LiteralsFixture, CharacterLiterals) {
 }
 
 TEST_F(LiteralsFixture, IntegerLiteralsKeepTheirText) {
-  std::vector<ast::Node*> literals = statementsOf("integers");
+  std::vector<ast::Node*> literals = f.BodyStatements("integers");
   ASSERT_EQ(literals.size(), 2u);
   Translated ten = translate(literals[0]);  // 10UL
   EXPECT_EQ(ten.go, "10");
@@ -105,7 +99,8 @@ TEST_F(LiteralsFixture, IntegerLiteralsKeepTheirText) {
 }
 
 TEST_F(LiteralsFixture, ConstantExpressionsAttributesAndEmptyNodes) {
-  ast::Node* literal = statementsOf("integers").front();
+  const std::vector<ast::Node*> integersBody = f.BodyStatements("integers");
+  ast::Node* literal = base::At(integersBody, 0);
   ast::ConstantExpr none, one, two, nested, inner;
   one.ChildNodes = {literal};
   two.ChildNodes = {literal, literal};
@@ -143,7 +138,8 @@ TEST_F(LiteralsFixture, AKindWithoutATranslatorIsNilWithAWarning) {
   ast::ParenExpr paren;
   paren.Addr = 0x10;
   paren.Type = "int";
-  paren.ChildNodes = {statementsOf("integers").front()};
+  const std::vector<ast::Node*> integersBody = f.BodyStatements("integers");
+  paren.ChildNodes = {base::At(integersBody, 0)};
   ExprResult r = transpileToExpr(&paren, f.p, true);
   EXPECT_FALSE(r.err);
   EXPECT_EQ(r.exprType, "");

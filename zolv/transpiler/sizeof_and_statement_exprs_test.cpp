@@ -27,12 +27,6 @@ class SizeofAndStatementExprs : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(f.error, ""); }
 
-  std::vector<ast::Node*> statementsOf(std::string_view function) {
-    auto* decl = f.Find<ast::FunctionDecl>(function);
-    if (decl == nullptr) return {};
-    return base::Deref(ast::As<ast::CompoundStmt>(decl->ChildNodes.back())).ChildNodes;
-  }
-
   std::vector<std::string> warningsFrom(size_t from) {
     std::vector<std::string> warnings;
     for (const std::string& message : MessagesFrom(f.p, from)) warnings.push_back(ShortWarnings(message));
@@ -61,7 +55,7 @@ TEST_F(SizeofAndStatementExprs, SizeofIsANumber) {
       {"0", {"// Warning (*ast.UnaryExprOrTypeTraitExpr): zero sizeof for 'int[n]'"}},
       {"0", {"// Warning (*ast.UnaryExprOrTypeTraitExpr): zero sizeof for 'int[n]'"}},  // sizeof vla
   };
-  std::vector<ast::Node*> stmts = statementsOf("sizes");
+  std::vector<ast::Node*> stmts = f.BodyStatements("sizes");
   std::vector<ast::Node*> sizeofs;
   for (ast::Node* stmt : stmts) {
     if (stmt->kind() == ast::Kind::UnaryExprOrTypeTraitExpr) sizeofs.push_back(stmt);
@@ -97,7 +91,7 @@ TEST_F(SizeofAndStatementExprs, AlignmentsAreThoseOfC) {
       "16",  // _Alignof(long double)
       "1",   // __alignof__(char)
   };
-  std::vector<ast::Node*> queries = statementsOf("alignments");
+  std::vector<ast::Node*> queries = f.BodyStatements("alignments");
   ASSERT_EQ(queries.size(), want.size());
   for (size_t i = 0; i < queries.size(); ++i) {
     ASSERT_EQ(queries[i]->kind(), ast::Kind::UnaryExprOrTypeTraitExpr) << i;
@@ -227,7 +221,7 @@ TEST_F(SizeofAndStatementExprs, StatementExpressionsAreCalledFunctionLiterals) {
       {"func() {\n\tt := f()\n\tif t != 0 {\n\t\th()\n\t}\n}()", "void"},
       {"func() {\n}()", "void"},
   };
-  std::vector<ast::Node*> stmts = statementsOf("statements");
+  std::vector<ast::Node*> stmts = f.BodyStatements("statements");
   ASSERT_EQ(stmts.size(), std::size(cases));
   for (size_t i = 0; i < stmts.size(); ++i) {
     ASSERT_EQ(stmts[i]->kind(), ast::Kind::StmtExpr) << i;
@@ -244,7 +238,8 @@ TEST_F(SizeofAndStatementExprs, StatementExpressionsAreCalledFunctionLiterals) {
 
 TEST_F(SizeofAndStatementExprs, ValuedStatementExpressionEdges) {
   StandIns standIns;
-  auto& valued = ast::Cast<ast::StmtExpr>(*statementsOf("statements").front());
+  const std::vector<ast::Node*> statementsBody = f.BodyStatements("statements");
+  auto& valued = ast::Cast<ast::StmtExpr>(*base::At(statementsBody, 0));
   auto& block = ast::Cast<ast::CompoundStmt>(*valued.ChildNodes.front());
   const std::vector<ast::Node*> children = block.ChildNodes;
 

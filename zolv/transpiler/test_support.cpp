@@ -1,6 +1,7 @@
 #include "zolv/transpiler/test_support.h"
 
 #include "base/file.h"
+#include "base/panic.h"
 #include "base/path.h"
 #include "base/process.h"
 #include "golang/printer/printer.h"
@@ -61,6 +62,12 @@ Fixture::Fixture(const std::string& folder, const std::string& name) : path("tes
 }
 
 std::string Fixture::Location(int line) const { return " " + base::Abs(path).value + ":" + std::to_string(line) + " "; }
+
+std::vector<ast::Node*> Fixture::BodyStatements(std::string_view name) {
+  auto* decl = Find<ast::FunctionDecl>(name);
+  if (decl == nullptr || decl->ChildNodes.empty()) return {};
+  return base::Deref(ast::As<ast::CompoundStmt>(decl->ChildNodes.back())).ChildNodes;
+}
 
 std::string GoText(const golang::ast::Node* node) {
   auto [text, err] = golang::printer::Print(golang::printer::Config::Gofmt(), nullptr, node);

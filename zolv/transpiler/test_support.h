@@ -45,6 +45,10 @@ struct Fixture {
   // " /abs/testdata/FOLDER/NAME:LINE " as warnings locate a node of the
   // fixture at LINE.
   std::string Location(int line) const;
+
+  // The statements of the body of the function `name` (the last of that
+  // name); empty when there is no such function or it has no children.
+  std::vector<ast::Node*> BodyStatements(std::string_view name);
 };
 
 // Go source of declarations as gofmt lays them out, one after another,
