@@ -39,6 +39,8 @@ const std::map<std::string, std::string> kDeclaredFields = {
     {"AccessSpecDecl", "Addr Pos Position2 Name ChildNodes"},
     {"CXXConstructorDecl",
      "Addr Parent Prev Pos Position2 IsImplicit IsUsed Type Type2 IsInline Other ChildNodes"},
+    {"CXXDestructorDecl",
+     "Addr Parent Prev Pos Position2 IsImplicit IsUsed Name Type IsInline Other ChildNodes"},
     {"CXXMethodDecl",
      "Addr Parent Prev Pos Position2 IsImplicit IsUsed MethodName Type IsInline Other ChildNodes"},
     {"CXXRecordDecl", "RecordDecl"}, {"EmptyDecl", "Addr Pos Position2 ChildNodes"},
@@ -50,6 +52,7 @@ const std::map<std::string, std::string> kDeclaredFields = {
      "IsInline ChildNodes"},
     {"IndirectFieldDecl", "Addr Pos Position2 IsImplicit Name Type ChildNodes"},
     {"LinkageSpecDecl", "Addr Pos Position2 IsImplicit Name ChildNodes"},
+    {"NamespaceDecl", "Addr Prev Pos Position2 IsImplicit Name IsInline ChildNodes"},
     {"ParmVarDecl", "Addr Pos Position2 Name Type Type2 IsUsed IsReferenced IsRegister ChildNodes"},
     {"RecordDecl", "Addr Pos Prev Position2 Kind Name IsImplicit IsReferenced IsDefinition ChildNodes"},
     {"StaticAssertDecl", "Addr Pos Position2 ChildNodes"}, {"TranslationUnitDecl", "Addr ChildNodes"},
@@ -146,8 +149,8 @@ std::map<std::string, std::string> FirstLines() {
 }
 
 TEST(Inventory, EveryKindReadsFromARealLineWithItsDeclaredFields) {
-  ASSERT_EQ(kDeclaredFields.size(), 128u);
-  ASSERT_EQ(kRecordKindCount, 128);
+  ASSERT_EQ(kDeclaredFields.size(), 130u);
+  ASSERT_EQ(kRecordKindCount, 130);
   auto lines = FirstLines();
   std::set<std::string> seen;
   for (int k = 0; k < kRecordKindCount; ++k) {
@@ -163,12 +166,12 @@ TEST(Inventory, EveryKindReadsFromARealLineWithItsDeclaredFields) {
     EXPECT_EQ(FieldNames(*result.node), kDeclaredFields.at(word));
     seen.insert(word);
   }
-  EXPECT_EQ(seen.size(), 128u);
+  EXPECT_EQ(seen.size(), 130u);
 }
 
-// The type lookup over all kinds: 30 kinds with Type alone and 19 with Type
+// The type lookup over all kinds: 31 kinds with Type alone and 19 with Type
 // and Type2 answer Type, DeclRefExpr answers Type, four answer Type1, and the
-// other 74 have none.
+// other 75 have none.
 TEST(Inventory, TypeFieldLookupOverAllKinds) {
   auto lines = FirstLines();
   std::map<std::string, int> answers;
@@ -189,11 +192,11 @@ TEST(Inventory, TypeFieldLookupOverAllKinds) {
       ++answers["Type1"];
     }
   }
-  EXPECT_EQ(answers["Type"], 30);
+  EXPECT_EQ(answers["Type"], 31);
   EXPECT_EQ(answers["Type+Type2"], 19);
   EXPECT_EQ(answers["DeclRefExpr"], 1);
   EXPECT_EQ(answers["Type1"], 4);
-  EXPECT_EQ(answers["none"], 74);
+  EXPECT_EQ(answers["none"], 75);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ enum class Kind : uint8_t {
   ZolvErrorNode,
 };
 
-// The number of record kinds (ZolvErrorNode not counted): 128.
+// The number of record kinds (ZolvErrorNode not counted): 130.
 inline constexpr int kRecordKindCount = static_cast<int>(Kind::ZolvErrorNode);
 
 // The dump word of a kind ("BinaryOperator"); "ZolvErrorNode" for the error node.

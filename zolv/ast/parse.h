@@ -32,7 +32,7 @@ struct ParseResult {
 // threads at once.
 ParseResult Parse(std::string_view line);
 
-// Whether `word` is one of the 127 dump words of the table (the 125 readers,
+// Whether `word` is one of the 129 dump words of the table (the 127 readers,
 // the two wrapped words) or "NullStmt".
 bool IsKnownWord(std::string_view word);
 

@@ -346,6 +346,26 @@ TEST(Declarations, Records) {
        "Parent=|Prev=|Position2=col:3|Type=Counter|Type2=void ()|Other="},
       {"CXXMethodDecl 0x2eba9560 <line:6:3, col:38> col:7 used next 'int ()'", Kind::CXXMethodDecl,
        "Parent=|Prev=|Position2=col:7|MethodName=next|Type=int ()|Other="},
+      // Destructors: declared in the class, defined outside it, implicit.
+      {"CXXDestructorDecl 0x39131e38 <line:5:3, col:18> col:11 used ~Shape 'void ()' virtual", Kind::CXXDestructorDecl,
+       "Parent=|Prev=|Position2=col:11|Name=~Shape|Type=void ()|Other= virtual",
+       [](Node* n) { EXPECT_TRUE(Get<CXXDestructorDecl>(n).IsUsed); }},
+      {"CXXDestructorDecl 0x39162730 parent 0x391318e0 prev 0x39131e38 <line:24:1, col:27> col:8 used ~Shape 'void ()'",
+       Kind::CXXDestructorDecl, "Parent=0x391318e0|Prev=0x39131e38|Position2=col:8|Name=~Shape|Type=void ()|Other="},
+      {"CXXDestructorDecl 0xe9aab00 <col:8> col:8 implicit used ~B 'void () noexcept(false)' inline default",
+       Kind::CXXDestructorDecl, "Parent=|Prev=|Position2=col:8|Name=~B|Type=void () noexcept(false)|Other= default",
+       [](Node* n) {
+         EXPECT_TRUE(Get<CXXDestructorDecl>(n).IsImplicit);
+         EXPECT_TRUE(Get<CXXDestructorDecl>(n).IsInline);
+       }},
+      // Namespaces: named, reopened, anonymous, inline.
+      {"NamespaceDecl 0x13d172a0 <line:296:1, line:315:1> line:296:11 std", Kind::NamespaceDecl,
+       "Prev=|Position2=line:296:11|Name=std"},
+      {"NamespaceDecl 0x13d17900 prev 0x13d172a0 <line:329:1, line:332:1> line:329:11 std", Kind::NamespaceDecl,
+       "Prev=0x13d172a0|Position2=line:329:11|Name=std"},
+      {"NamespaceDecl 0xe9da338 <line:7:1, col:20> col:11", Kind::NamespaceDecl, "Prev=|Position2=col:11|Name="},
+      {"NamespaceDecl 0x13d17a08 <line:331:3, col:69> col:20 __cxx11 inline", Kind::NamespaceDecl,
+       "Prev=|Position2=col:20|Name=__cxx11", [](Node* n) { EXPECT_TRUE(Get<NamespaceDecl>(n).IsInline); }},
   });
   ExpectUnreadable({
       "FunctionDecl 0x1 <col:1, col:9> col:5 f",

@@ -1,4 +1,4 @@
-// The readers of the 125 dump words with a reader of their own, and the
+// The readers of the 127 dump words with a reader of their own, and the
 // dispatcher Parse.
 //
 // Each reader stores its pattern as written below (layout over several lines,
@@ -189,6 +189,33 @@ std::unique_ptr<CXXMethodDecl> parseCXXMethodDecl(std::string_view rest) {
   return n;
 }
 
+// Read like a method line; the name keeps its "~" (~Shape).
+std::unique_ptr<CXXDestructorDecl> parseCXXDestructorDecl(std::string_view rest) {
+  static const Frame frame(
+      "(?:parent (?P<parent>0x[0-9a-f]+) )?"
+      "\n\t\t(?:prev (?P<prev>0x[0-9a-f]+) )?"
+      "\n\t\t<(?P<position>.*)>"
+      "\n\t\t(?P<position2> col:\\d+| line:\\d+:\\d+)?"
+      "\n\t\t(?P<implicit> implicit)?"
+      "\n\t\t(?P<used> used)?"
+      "\n\t\t( (?P<name>~\\w+))?"
+      "\n\t\t( '(?P<type>.*?)')?"
+      "\n\t\t(?P<inline> inline)?"
+      "\n\t\t(?P<other>.*)");
+  auto g = frame.Match(rest);
+  auto n = Begin<CXXDestructorDecl>(g);
+  n->Parent = g["parent"];
+  n->Prev = g["prev"];
+  n->Position2 = g.Trimmed("position2");
+  n->IsImplicit = g.Flag("implicit");
+  n->IsUsed = g.Flag("used");
+  n->Name = g["name"];
+  n->Type = g["type"];
+  n->IsInline = g.Flag("inline");
+  n->Other = g["other"];
+  return n;
+}
+
 std::unique_ptr<EmptyDecl> parseEmptyDecl(std::string_view rest) {
   static const Frame frame(
       "<(?P<position>.*)>"
@@ -317,6 +344,25 @@ std::unique_ptr<LinkageSpecDecl> parseLinkageSpecDecl(std::string_view rest) {
   n->Position2 = g.Trimmed("position2");
   n->IsImplicit = g.Flag("implicit");
   n->Name = g.Trimmed("name");
+  return n;
+}
+
+// A namespace without a name (an anonymous one) has an empty Name.
+std::unique_ptr<NamespaceDecl> parseNamespaceDecl(std::string_view rest) {
+  static const Frame frame(
+      "(?:prev (?P<prev>0x[0-9a-f]+) )?"
+      "\n\t\t<(?P<position>.*)>"
+      "\n\t\t(?P<position2> col:\\d+| line:\\d+:\\d+)?"
+      "\n\t\t(?P<implicit> implicit)?"
+      "\n\t\t( (?P<name>\\w+))?"
+      "\n\t\t(?P<inline> inline)?");
+  auto g = frame.Match(rest);
+  auto n = Begin<NamespaceDecl>(g);
+  n->Prev = g["prev"];
+  n->Position2 = g.Trimmed("position2");
+  n->IsImplicit = g.Flag("implicit");
+  n->Name = g["name"];
+  n->IsInline = g.Flag("inline");
   return n;
 }
 
@@ -1303,6 +1349,7 @@ const std::unordered_map<std::string_view, Reader>& ReaderTable() {
       // Declarations.
       {"AccessSpecDecl", Erased<parseAccessSpecDecl>},
       {"CXXConstructorDecl", Erased<parseCXXConstructorDecl>},
+      {"CXXDestructorDecl", Erased<parseCXXDestructorDecl>},
       {"CXXMethodDecl", Erased<parseCXXMethodDecl>},
       {"CXXRecordDecl", parseCXXRecordDecl},
       {"EmptyDecl", Erased<parseEmptyDecl>},
@@ -1312,6 +1359,7 @@ const std::unordered_map<std::string_view, Reader>& ReaderTable() {
       {"FunctionDecl", Erased<parseFunctionDecl>},
       {"IndirectFieldDecl", Erased<parseIndirectFieldDecl>},
       {"LinkageSpecDecl", Erased<parseLinkageSpecDecl>},
+      {"NamespaceDecl", Erased<parseNamespaceDecl>},
       {"ParmVarDecl", Erased<parseParmVarDecl>},
       {"RecordDecl", Erased<parseRecordDecl>},
       {"StaticAssertDecl", Erased<parseStaticAssertDecl>},

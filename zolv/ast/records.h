@@ -1,4 +1,4 @@
-// The 128 node records of clang's dump, one per dump word.
+// The 130 node records of clang's dump, one per dump word.
 //
 // Records are plain structs whose public fields carry the names of the dump's
 // parts (Addr, Pos, Type, Type2, IsLvalue, ChildNodes ...). Their members and

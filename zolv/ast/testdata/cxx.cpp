@@ -11,3 +11,9 @@ int use() {
   Counter c;
   return c.next();
 }
+struct Guard {
+  ~Guard() {}
+};
+namespace tally {
+int total;
+}
