@@ -22,9 +22,12 @@ namespace zolv {
 namespace {
 
 constexpr std::string_view kNullMarker = "<<<NULL>>>";
-constexpr std::string_view kValuePrefix = "value: ";
+constexpr std::string_view kValueWord = "value:";
 
 bool IsPrefixByte(char c) { return c == '|' || c == '\\' || c == '-' || c == ' ' || c == '`'; }
+
+// The dump word of a node text.
+std::string_view FirstWord(std::string_view text) { return text.substr(0, text.find(' ')); }
 
 base::Error WrapAstError(std::string_view text) {
   std::string wrapped = "/* AST Error :\n";
@@ -132,13 +135,13 @@ RunOutput ConvertRun(std::span<const std::string_view> lines, size_t first_line,
     entry.line = static_cast<int64_t>(first_line + i);
     entry.text = text;
     entry.locations = ast::ScanLocations(text);
-    if (text.starts_with(kValuePrefix)) {
+    const std::string_view word = FirstWord(text);
+    if (IsBookkeepingWord(word)) {
       entry.kind = EntryKind::kSkipped;
       continue;
     }
     ast::ParseResult parsed = ast::Parse(text);
     if (parsed.err) {
-      std::string_view word = text.substr(0, text.find(' '));
       entry.kind = ast::IsUnknownAttributeOrTypeWord(word) ? EntryKind::kLeftOut : EntryKind::kUnreadable;
       run.errs.push_back(std::move(parsed.err));
       parsed.node.reset();  // the shared error node is not kept
@@ -225,6 +228,48 @@ ConvertedLines convertLinesToNodesParallel(std::span<const std::string_view> lin
   return all;
 }
 
+bool IsBookkeepingWord(std::string_view word) {
+  static constexpr std::string_view kWords[] = {
+      kValueWord,
+      // A C++ record's definition data and the lines below it.
+      "DefinitionData", "DefaultConstructor", "CopyConstructor", "MoveConstructor", "CopyAssignment",
+      "MoveAssignment", "Destructor",
+      // A constructor's member and base initialisers, the methods a method
+      // overrides, the first declaration of a reopened namespace.
+      "CXXCtorInitializer", "Overrides:", "original",
+      // Name lookup, which clang has already done.
+      "UsingDirectiveDecl", "UsingDecl", "UsingShadowDecl", "NamespaceAliasDecl", "Namespace",
+  };
+  return std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords);
+}
+
+namespace {
+
+// Whether `node`, a child of `parent`, is a declaration clang adds to a C++
+// record by itself: the record's own name inside it (for name lookup, not a
+// definition), or a constructor, destructor or assignment that the code
+// uses but does not write.
+bool IsImplicitMember(const ast::Node& node, const ast::Node& parent) {
+  const auto* record = ast::As<ast::CXXRecordDecl>(&parent);
+  if (record == nullptr || record->RecordDecl == nullptr) return false;
+  switch (node.kind()) {
+    case ast::Kind::CXXRecordDecl: {
+      const ast::RecordDecl* self = ast::As<ast::CXXRecordDecl>(&node)->RecordDecl.get();
+      return self != nullptr && self->IsImplicit && !self->IsDefinition && self->Name == record->RecordDecl->Name;
+    }
+    case ast::Kind::CXXConstructorDecl:
+      return ast::As<ast::CXXConstructorDecl>(&node)->IsImplicit;
+    case ast::Kind::CXXDestructorDecl:
+      return ast::As<ast::CXXDestructorDecl>(&node)->IsImplicit;
+    case ast::Kind::CXXMethodDecl:
+      return ast::As<ast::CXXMethodDecl>(&node)->IsImplicit;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 bool IsLeftOutKind(ast::Kind kind) {
   using ast::Kind;
   switch (kind) {
@@ -262,7 +307,8 @@ NestedNodes buildTree(std::span<const treeNode> nodes) {
   NestingSummary& summary = out.summary;
   std::vector<Open> open;
   for (const treeNode& entry : nodes) {
-    if (entry.kind == EntryKind::kSkipped) ++summary.skipped_values;
+    const bool value_line = entry.kind == EntryKind::kSkipped && entry.text.starts_with(kValueWord);
+    if (value_line) ++summary.skipped_values;
     while (!open.empty() && open.back().indent >= entry.indent) open.pop_back();
     const bool top_level = open.empty();
     if (top_level && entry.indent > 0) {
@@ -288,6 +334,8 @@ NestedNodes buildTree(std::span<const treeNode> nodes) {
       case EntryKind::kNode:
         if (IsLeftOutKind(entry.node->kind())) {
           left_out = &summary.left_out[std::string(ast::KindName(entry.node->kind()))];
+        } else if (!top_level && IsImplicitMember(*entry.node, *open.back().node)) {
+          left_out = &summary.bookkeeping[std::string(FirstWord(entry.text)) + " implicit"];
         } else {
           gives_entry = true;
           child = entry.node;
@@ -302,9 +350,10 @@ NestedNodes buildTree(std::span<const treeNode> nodes) {
         ++summary.unreadable;
         break;
       case EntryKind::kSkipped:
+        if (!value_line) left_out = &summary.bookkeeping[std::string(FirstWord(entry.text))];
         break;
       case EntryKind::kLeftOut:
-        left_out = &summary.left_out[std::string(entry.text.substr(0, entry.text.find(' ')))];
+        left_out = &summary.left_out[std::string(FirstWord(entry.text))];
         break;
     }
     if (left_out != nullptr) {

@@ -57,7 +57,8 @@ enum class EntryKind : uint8_t {
   kNode,           // its record (left out when of a comment or ignored attribute kind)
   kNullStatement,  // an empty entry without children (NullStmt, <<<NULL>>>)
   kUnreadable,     // an empty entry; the lines below it are dropped
-  kSkipped,        // a "value: " line: no entry, no error, the lines below dropped
+  kSkipped,        // a line of clang's bookkeeping (IsBookkeepingWord): no entry,
+                   // no error, the lines below dropped
   kLeftOut,        // an unknown attribute or type word: no entry, the lines below
                    // dropped, the error kept
 };
@@ -93,7 +94,8 @@ struct ConvertedLines {
 //   2. the first "<<<NULL>>>" becomes "NullStmt";
 //   3. the leading |, \, -, blank and ` bytes are removed; depth = their number / 2;
 //   4. the node text "..." gives no entry;
-//   5. a node text beginning "value: " is kSkipped, without Parse;
+//   5. a node text whose first word is a bookkeeping word is kSkipped,
+//      without Parse;
 //   6. Parse reads the text: a record is kNode, no record kNullStatement; on
 //      an error the error is kept and the entry is kLeftOut when the word is
 //      an unknown attribute or type word, else kUnreadable.
@@ -103,6 +105,18 @@ ConvertedLines convertLinesToNodes(std::span<const std::string_view> lines, size
 // min(processors, runs) threads (the calling thread is one of them). No lock
 // is held while lines are converted.
 ConvertedLines convertLinesToNodesParallel(std::span<const std::string_view> lines, int processors);
+
+// Whether a dump line whose first word is `word` is clang 14 bookkeeping
+// that carries nothing the translation reads, left out of the tree with the
+// lines below it and without an error: "value:" (a constant's computed
+// value); under a C++ record its DefinitionData with the DefaultConstructor,
+// CopyConstructor, MoveConstructor, CopyAssignment, MoveAssignment and
+// Destructor lines below it; a constructor's CXXCtorInitializer lines (the
+// constructor itself is a node); a method's "Overrides:" line; a reopened
+// namespace's "original" line; and the name-lookup declarations
+// UsingDirectiveDecl, UsingDecl, UsingShadowDecl, NamespaceAliasDecl with its
+// Namespace line.
+bool IsBookkeepingWord(std::string_view word);
 
 // Whether records of `kind` are left out of the tree with their subtrees:
 // the eleven documentation-comment kinds and AlignedAttr, AllocAlignAttr,
@@ -121,6 +135,11 @@ struct NestingSummary {
   // Subtrees left out below kept entries, by the word of their head (a
   // comment or attribute kind, or an unknown attribute or type word).
   std::map<std::string, LeftOut, std::less<>> left_out;
+  // Subtrees of clang's bookkeeping left out below kept entries, by the word
+  // of their head: the bookkeeping words but "value:", and the word followed
+  // by " implicit" for what clang adds to a C++ record ("CXXRecordDecl
+  // implicit").
+  std::map<std::string, LeftOut, std::less<>> bookkeeping;
 };
 
 struct NestedNodes {
@@ -130,7 +149,12 @@ struct NestedNodes {
 };
 
 // Nests converted lines by their depth, in one pass with a stack of open
-// entries. An entry's parent is the nearest open entry above it that is
+// entries. Records of the kinds of IsLeftOutKind are left out with their
+// subtrees, and so are the declarations clang adds to a C++ record by
+// itself: the implicit CXXRecordDecl of the record's own name that is not a
+// definition (for name lookup), and the implicit CXXConstructorDecl,
+// CXXDestructorDecl and CXXMethodDecl records (the special members the code
+// uses without writing them). An entry's parent is the nearest open entry above it that is
 // shallower; a line more than one level deeper than the line above it thus
 // attaches to the nearest shallower entry. Below an entry that is left out,
 // skipped, unreadable or empty, everything is dropped. A line without any

@@ -101,7 +101,7 @@ void Print(const Report& report) {
   for (const auto& [word, count] : report.unknown) {
     unknown_lines += count;
     std::string note;
-    if (word == "value:") {
+    if (zolv::IsBookkeepingWord(word)) {
       note = " (skipped by tree building)";
     } else if (zolv::ast::IsUnknownAttributeOrTypeWord(word)) {
       note = " (left out by tree building)";

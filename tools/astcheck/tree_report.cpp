@@ -110,6 +110,12 @@ bool PrintTreeReport(std::ostream& out, const zolv::TreeResult& result, bool rep
   for (int group = 0; group < 3; ++group) {
     out << "left out, " << group_names[group] << ": " << (groups[group].empty() ? "none" : groups[group]) << "\n";
   }
+  std::string bookkeeping;
+  for (const auto& [word, counts] : summary.bookkeeping) {
+    if (!bookkeeping.empty()) bookkeeping += ", ";
+    bookkeeping += word + " " + std::to_string(counts.subtrees) + " (" + std::to_string(counts.lines) + " lines)";
+  }
+  out << "left out, clang bookkeeping: " << (bookkeeping.empty() ? "none" : bookkeeping) << "\n";
   out << "skipped value: lines: " << summary.skipped_values << "\n";
 
   std::map<std::string, int64_t> by_word;

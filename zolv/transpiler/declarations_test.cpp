@@ -337,17 +337,15 @@ TEST(TranspileToNode, KindsOfCppInput) {
   ASSERT_EQ(decls.size(), 2u);
   EXPECT_EQ(goast::Cast<goast::TypeSpec>(goast::Cast<goast::GenDecl>(decls[0])->Specs.at(0))->Name->Name, "Klass");
   EXPECT_EQ(goast::Cast<goast::FuncDecl>(decls[1])->Name->Name, "unnamed");
-  // Besides the warnings of the function's return, the class's only (the
-  // lines of clang's DefinitionData come as empty children): the linkage
-  // block and the lone semicolon give nothing.
-  std::vector<std::string> warnings;
+  // Only the warnings of the function's return: the class has nothing but
+  // its access specifier and field (clang's definition data and the class's
+  // implicit self-declaration are not in the tree), and the linkage block and
+  // the lone semicolon give nothing.
   for (const std::string& message : MessagesFrom(f.p, 0)) {
-    if (!message.starts_with("// Warning (*ast.ImplicitCastExpr)") && !message.starts_with("// Warning (*ast.ReturnStmt)")) {
-      warnings.push_back(message);
-    }
+    EXPECT_TRUE(message.starts_with("// Warning (*ast.ImplicitCastExpr)") ||
+                message.starts_with("// Warning (*ast.ReturnStmt)"))
+        << message;
   }
-  ASSERT_EQ(warnings.size(), 1u) << warnings[1];
-  EXPECT_EQ(warnings[0], "// Warning (*ast.RecordDecl): " + f.Location(1) + ":cannot transpilation field: <nil>");
 }
 
 TEST(TranspileToNode, UnknownKindsAndEmptyNodes) {

@@ -252,17 +252,31 @@ TEST(TranspileCXXRecordDecl, ClassFieldsOnce) {
   auto* holder = ast::As<ast::CXXRecordDecl>(f.unit->ChildNodes.at(f.unit->ChildNodes.size() - 2));
   ASSERT_NE(holder, nullptr);
   ast::RecordDecl& record = *holder->RecordDecl;
-  const std::string classLine = "// Warning (*ast.RecordDecl): cannot transpilation field: <nil>";
   DeclResult r = transpileCXXRecordDecl(f.p, record);
   ASSERT_FALSE(r.err) << r.err.Text();
   EXPECT_EQ(GoText(r.value), "type Shape struct {\n\tsides int32\n\tarea  [2]float64\n}\n");
   EXPECT_TRUE(f.p.IsTypeAlreadyDefined("class Shape"));
-  // The lines of clang's DefinitionData come as empty entries.
-  EXPECT_EQ(shortMessages(f.p), std::vector<std::string>{classLine});
+  EXPECT_EQ(shortMessages(f.p), std::vector<std::string>{});
 
   // The bare name already defined: nothing.
   f.p.DefineType("Shape");
   EXPECT_TRUE(transpileCXXRecordDecl(f.p, record).value.empty());
+
+  // A child that is neither a field, an access specifier nor a record is
+  // skipped with a warning: a method, an empty entry.
+  Fixture m("records", "classes.cpp");
+  ASSERT_NE(m.unit, nullptr) << m.error;
+  auto* withMethod = ast::As<ast::CXXRecordDecl>(m.unit->ChildNodes.at(m.unit->ChildNodes.size() - 2));
+  ast::CXXMethodDecl method;
+  withMethod->AddChild(&method);
+  withMethod->AddChild(nullptr);
+  DeclResult skipped = transpileCXXRecordDecl(m.p, *withMethod->RecordDecl);
+  ASSERT_FALSE(skipped.err) << skipped.err.Text();
+  EXPECT_EQ(GoText(skipped.value), GoText(r.value));
+  EXPECT_EQ(shortMessages(m.p), (std::vector<std::string>{
+                                    "// Warning (*ast.RecordDecl): cannot transpilation field: *ast.CXXMethodDecl",
+                                    "// Warning (*ast.RecordDecl): cannot transpilation field: <nil>",
+                                }));
 
   // An internal failure in a field ends the class with a warning.
   Fixture g("records", "classes.cpp");
@@ -276,9 +290,9 @@ TEST(TranspileCXXRecordDecl, ClassFieldsOnce) {
   EXPECT_TRUE(failed.err.Text().starts_with("cannot transpileCXXRecordDecl : `Shape`. transpileCXXRecordDecl: error - panic : "))
       << failed.err.Text();
   std::vector<std::string> messages = shortMessages(g.p);
-  ASSERT_EQ(messages.size(), 2u);
-  EXPECT_TRUE(messages[1].starts_with("// Warning (*ast.RecordDecl): cannot transpileCXXRecordDecl : `Shape`. "))
-      << messages[1];
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].starts_with("// Warning (*ast.RecordDecl): cannot transpileCXXRecordDecl : `Shape`. "))
+      << messages[0];
 }
 
 }  // namespace
