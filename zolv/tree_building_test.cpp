@@ -151,6 +151,21 @@ TEST(ConvertLines, Table) {
       {"`-IntegerLiteral oops", true, EntryKind::kUnreadable, 1, "IntegerLiteral oops",
        "cannot parse line: `IntegerLiteral oops`."},
       {"NullStmt 0x4 <col:10>", true, EntryKind::kNullStatement, 0, "NullStmt 0x4 <col:10>", ""},
+      // C++ bookkeeping: no error, whatever follows the word.
+      {"| |-DefinitionData pass_in_registers aggregate standard_layout trivially_copyable pod trivial literal", true,
+       EntryKind::kSkipped, 2, "DefinitionData pass_in_registers aggregate standard_layout trivially_copyable pod trivial literal",
+       ""},
+      {"| | |-MoveConstructor", true, EntryKind::kSkipped, 3, "MoveConstructor", ""},
+      {"| | `-Destructor simple irrelevant trivial needs_implicit", true, EntryKind::kSkipped, 3,
+       "Destructor simple irrelevant trivial needs_implicit", ""},
+      {"| |-CXXCtorInitializer Field 0x5 'v' 'int'", true, EntryKind::kSkipped, 2, "CXXCtorInitializer Field 0x5 'v' 'int'",
+       ""},
+      {"| | |-Overrides: [ 0x6 V::~V 'void ()' ]", true, EntryKind::kSkipped, 3, "Overrides: [ 0x6 V::~V 'void ()' ]", ""},
+      {"|-UsingShadowDecl 0x7 <col:11> col:11 implicit Function 0x8 'printf' 'int (const char *, ...)'", true,
+       EntryKind::kSkipped, 1, "UsingShadowDecl 0x7 <col:11> col:11 implicit Function 0x8 'printf' 'int (const char *, ...)'",
+       ""},
+      // A word that only begins like one is read as usual.
+      {"|-DefinitionDataX 0x9", true, EntryKind::kUnreadable, 1, "DefinitionDataX 0x9", "unknown node type: `DefinitionDataX"},
   };
   for (const Case& c : cases) {
     std::vector<std::string_view> lines = {c.line};
@@ -334,6 +349,16 @@ TEST(Nesting, BadShapesAndFailures) {
        {"/* AST Error :\ncannot parse line: `TranslationUnitDecl oops`.",
         "/* AST Error :\ncannot parse line: `FunctionDecl bad`."}},
       {"no line at depth 0 gives an empty tree", {"", "...", "  "}, "", {}},
+      {"a C++ record's implicit declaration of its own name is left out, of another name kept",
+       {"CXXRecordDecl 0x1 <t.cpp:1:1, col:20> col:8 struct P definition",
+        "|-CXXRecordDecl 0x2 <col:1, col:8> col:8 implicit struct P",
+        "|-CXXRecordDecl 0x3 <col:1, col:8> col:8 implicit struct Q",
+        "|-CXXConstructorDecl 0x4 <col:8> col:8 implicit used P 'void () throw()' inline default trivial",
+        "| `-CompoundStmt 0x5 <col:8>",
+        "`-FieldDecl 0x6 <col:12, col:16> col:16 x 'int'",
+        "CXXConstructorDecl 0x7 <line:2:1> col:1 implicit P 'void ()'"},
+       "0 CXXRecordDecl\n1 CXXRecordDecl\n1 FieldDecl\n0 CXXConstructorDecl\n",
+       {}},
   };
   for (const Case& c : cases) {
     StubSnippets snippets;
@@ -538,14 +563,16 @@ TEST(Depth, AHundredThousandLevels) {
   EXPECT_EQ(ast::As<ast::FloatingLiteral>(entries.back().node)->Value, 2.5);
 }
 
-// Runs clang's dump on `source` (a C text) and returns its standard output.
-std::string ClangDump(const std::string& source, const std::string& name = "pp.c") {
+// Runs clang's dump on `source` (a C text; with `cpp`, C++ read by clang++
+// as zolv -cpp runs it) and returns its standard output.
+std::string ClangDump(const std::string& source, const std::string& name = "pp.c", bool cpp = false) {
   auto [dir, dir_err] = base::TempDir::Make("zolv-tree-test");
   if (dir_err) throw std::runtime_error(dir_err.Text());
   const std::string path = dir.Path() + "/" + name;
   if (base::Error err = base::WriteFile(path, source)) throw std::runtime_error(err.Text());
-  base::ProcessResult run = base::Run(
-      {"clang", "-O0", "-Xclang", "-ast-dump", "-fsyntax-only", "-fno-color-diagnostics", path});
+  base::ProcessResult run =
+      base::Run({cpp ? "clang++" : "clang", cpp ? "-std=c++98" : "-O0", "-Xclang", "-ast-dump", "-fsyntax-only",
+                 "-fno-color-diagnostics", path});
   if (run.stdout_text.empty()) throw std::runtime_error("clang: " + run.err.Text() + "\n" + run.stderr_text);
   return run.stdout_text;
 }
@@ -562,6 +589,96 @@ TEST(Depth, ClangDumpOfAThreeThousandTermSum) {
   ASSERT_EQ(result.tree.nodes.size(), 1u);
   EXPECT_EQ(ast::GetAllNodesOfType(result.tree.nodes[0], Kind::BinaryOperator).size(), 2999u);
   avoidGoKeywords(result.tree.nodes);
+}
+
+// clang 14's C++ bookkeeping in a dump made now: a plain struct (a variable
+// of it makes clang declare its constructors), a class with access
+// specifiers, a class with constructors, a destructor and a method,
+// namespaces and the name-lookup declarations. Each word is in the dump, none is in the tree,
+// and nothing is an error.
+TEST(Nesting, CppBookkeepingOfARealDumpIsLeftOutSilently) {
+  const std::string source =
+      "struct P { int x; int y; };\n"
+      "class C { public: int v; private: int w; protected: char z; };\n"
+      "class M {\n"
+      " public:\n"
+      "  M() : v(0) {}\n"
+      "  M(int a) : v(a) {}\n"
+      "  ~M() {}\n"
+      "  int get() const { return this->v; }\n"
+      " private:\n"
+      "  int v;\n"
+      "};\n"
+      "namespace outer { namespace inner { int twice(int x) { return 2 * x; } } }\n"
+      "namespace outer { int y; }\n"
+      "namespace { int hidden; }\n"
+      "namespace alias = outer::inner;\n"
+      "using namespace outer;\n"
+      "using outer::inner::twice;\n"
+      "int use() { P p; p.x = 1; return p.x + twice(y) + alias::twice(hidden); }\n";
+  const std::string dump = ClangDump(source, "a.cpp", true);
+  std::vector<std::string_view> lines = SplitLines(dump);
+  StubSnippets snippets;
+  TreeResult result = FromLinesToTree(false, lines, snippets);
+  EXPECT_EQ(ErrorTexts(result.errs), std::vector<std::string>{});
+  ASSERT_EQ(result.tree.nodes.size(), 1u);
+  Node* root = result.tree.nodes[0];
+
+  // Each word, with the head whose subtree holds it in the summary.
+  struct Case {
+    std::string_view word;
+    std::string_view head;
+  };
+  const Case cases[] = {
+      {"DefinitionData", "DefinitionData"},         {"DefaultConstructor", "DefinitionData"},
+      {"CopyConstructor", "DefinitionData"},        {"MoveConstructor", "DefinitionData"},
+      {"CopyAssignment", "DefinitionData"},         {"MoveAssignment", "DefinitionData"},
+      {"Destructor", "DefinitionData"},             {"CXXCtorInitializer", "CXXCtorInitializer"},
+      {"original", "original"},                     {"UsingDirectiveDecl", "UsingDirectiveDecl"},
+      {"UsingDecl", "UsingDecl"},                   {"UsingShadowDecl", "UsingShadowDecl"},
+      {"NamespaceAliasDecl", "NamespaceAliasDecl"}, {"Namespace", "NamespaceAliasDecl"},
+  };
+  std::map<std::string, int64_t> words;
+  for (std::string_view line : lines) {
+    size_t prefix = line.find_first_not_of("|`- ");
+    if (prefix != std::string_view::npos) ++words[std::string(line.substr(prefix, line.find(' ', prefix) - prefix))];
+  }
+  for (const Case& c : cases) {
+    EXPECT_GT(words[std::string(c.word)], 0) << c.word << " is not in the dump";
+    ASSERT_TRUE(result.summary.bookkeeping.contains(c.head)) << c.word;
+    EXPECT_GE(result.summary.bookkeeping.find(c.head)->second.lines, words[std::string(c.word)]) << c.word;
+  }
+
+  // What the records keep: fields, access specifiers, the members written.
+  auto record = [&](std::string_view name) {
+    auto* found = Find<ast::CXXRecordDecl>(root, [&](ast::CXXRecordDecl* r) { return r->RecordDecl->Name == name; });
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  };
+  EXPECT_EQ(KindsOf(record("P")), (std::vector<Kind>{Kind::FieldDecl, Kind::FieldDecl}));
+  EXPECT_EQ(KindsOf(record("C")), (std::vector<Kind>{Kind::AccessSpecDecl, Kind::FieldDecl, Kind::AccessSpecDecl,
+                                                     Kind::FieldDecl, Kind::AccessSpecDecl, Kind::FieldDecl}));
+  EXPECT_EQ(KindsOf(record("M")),
+            (std::vector<Kind>{Kind::AccessSpecDecl, Kind::CXXConstructorDecl, Kind::CXXConstructorDecl,
+                               Kind::CXXDestructorDecl, Kind::CXXMethodDecl, Kind::AccessSpecDecl, Kind::FieldDecl}));
+  // A constructor keeps its parameters and body, not its initialisers.
+  EXPECT_EQ(KindsOf(record("M")->RecordDecl->ChildNodes[2]), (std::vector<Kind>{Kind::ParmVarDecl, Kind::CompoundStmt}));
+  // Past clang's implicit typedefs: the three records, the three namespaces
+  // and the function; the alias and the using declarations are gone.
+  std::vector<Kind> top = KindsOf(root);
+  std::erase(top, Kind::TypedefDecl);
+  EXPECT_EQ(top, (std::vector<Kind>{Kind::CXXRecordDecl, Kind::CXXRecordDecl, Kind::CXXRecordDecl, Kind::NamespaceDecl,
+                                    Kind::NamespaceDecl, Kind::NamespaceDecl, Kind::FunctionDecl}));
+  auto* reopened = Find<ast::NamespaceDecl>(root, [](ast::NamespaceDecl* n) { return !n->Prev.empty(); });
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->Name, "outer");
+  EXPECT_EQ(KindsOf(reopened), (std::vector<Kind>{Kind::VarDecl}));
+  // Nothing implicit of a record is left.
+  for (Node* node : ast::GetAllNodesOfType(root, Kind::CXXConstructorDecl)) {
+    EXPECT_FALSE(ast::As<ast::CXXConstructorDecl>(node)->IsImplicit) << ast::As<ast::CXXConstructorDecl>(node)->Type2;
+  }
+  EXPECT_EQ(result.summary.bookkeeping.count("CXXRecordDecl implicit"), 1u);
+  EXPECT_EQ(result.summary.bookkeeping.count("CXXConstructorDecl implicit"), 1u);
 }
 
 // The repair through FilePP: the fixture preprocessed as zolv does it, its
