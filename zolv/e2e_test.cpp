@@ -751,6 +751,43 @@ TEST_F(E2E, AstPrintsTheDump) {
   EXPECT_NE(r.stdout_text.find("CXXRecordDecl 0x"), std::string::npos);
 }
 
+// C++ input: a struct and a class with an access specifier become Go
+// structs with their fields, without an AST error or a warning (clang's
+// definition data and implicit declarations are not read as code), and the
+// program ends like clang++'s build.
+TEST_F(E2E, TranspileCppRecords) {
+  fixture("records.cpp", "a.cpp");
+  base::ProcessResult r = zolv({"transpile", "-cpp", "a.cpp"});
+  EXPECT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
+  EXPECT_EQ(r.stdout_text, "");
+  EXPECT_EQ(r.stderr_text, "");
+  const std::string text = read("a.go");
+  EXPECT_EQ(stable(text), golden("records_cpp.go.golden", stable(text)));
+  EXPECT_EQ(text.find("AST Error"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Warning"), std::string::npos) << text;
+  const std::vector<std::string> lines = splitLines(text);
+  EXPECT_TRUE(holds(lines, "type P struct {")) << text;
+  EXPECT_TRUE(holds(lines, "type C struct {")) << text;
+
+  base::ProcessResult listed = base::Run({ZOLV_GOFMT, "-l", workFile("a.go")});
+  EXPECT_FALSE(listed.err) << listed.stderr_text;
+  EXPECT_EQ(listed.stdout_text, "");
+  // The fields by name and Go type, through a second file of the package.
+  ASSERT_FALSE(base::WriteFile(workFile("use.go"),
+                               "package main\n\nfunc useRecords() int32 { return P{x: 1, y: 2}.y + C{v: 3}.v }\n", 0644));
+  base::ProcessResult vet = go({"vet", "a.go", "use.go"});
+  EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;
+
+  base::ProcessResult built = go({"build", "-o", "a.bin", "a.go"});
+  ASSERT_FALSE(built.err) << built.stdout_text;
+  base::ProcessResult ran = base::Run({workFile("a.bin")}, base::StderrMode::Merge);
+  base::ProcessResult clang = base::Run({ZOLV_CLANGXX, "-w", "-o", workFile("a.out"), workFile("a.cpp")});
+  ASSERT_FALSE(clang.err) << clang.stderr_text;
+  base::ProcessResult cpp = base::Run({workFile("a.out")}, base::StderrMode::Merge);
+  EXPECT_EQ(ran.exit_code, cpp.exit_code);
+  EXPECT_EQ(ran.stdout_text, cpp.stdout_text);
+}
+
 TEST_F(E2E, DebugCopyCompilesAndTraces) {
   fixture("debug.c");
   base::ProcessResult r = zolv({"debug", "a.c"});
