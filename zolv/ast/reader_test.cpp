@@ -686,6 +686,9 @@ TEST(Rendering, GoSyntaxOfARecordWithANestedChildAndAnEmptyEntry) {
             "ColumnEnd:0, StringValue:\"\"}, Type:\"int\", Value:\"1\", "
             "ChildNodes:[]ast.Node{(*ast.IntegerLiteral)(#1), ast.Node(nil)}}");
   EXPECT_EQ(golang::fmt::Sprintf("%T", static_cast<const Node*>(&node)), "*ast.IntegerLiteral");
+  // An address stays hexadecimal under %v, as clang writes it.
+  EXPECT_EQ(golang::fmt::Sprintf("%v", &node),
+            "&{0x55d4 {a.c 3 0 5 0 } int 1 [#1 <nil>]}");
 
   CXXMemberCallExpr call;
   call.CallExpr->Type = "int";

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "base/panic.h"
+#include "golang/fmt/fmt.h"
 #include "golang/fmt/record.h"
 #include "golang/fmt/value.h"
 
@@ -49,8 +50,13 @@ void VisitField(::golang::fmt::FieldVisitor& v, std::string_view name, int64_t x
 void VisitField(::golang::fmt::FieldVisitor& v, std::string_view name, double x) {
   v.Field(name, ::golang::fmt::ToValue(x));
 }
+// An address prints as clang writes it, "0x" and hexadecimal digits, under
+// %v as under %#v (as if ast.Address had a String method), so the texts that
+// reach the output find every address and write it as its dump line
+// (DumpAddresses). %d still gives the number.
 void VisitField(::golang::fmt::FieldVisitor& v, std::string_view name, Address x) {
-  v.Field(name, ::golang::fmt::Value::Uint(x, "ast.Address"));
+  const std::string hex = ::golang::fmt::Sprintf("%#v", ::golang::fmt::Value::Uint(x, "ast.Address"));
+  v.Field(name, ::golang::fmt::Value::Uint(x, "ast.Address").WithString(hex));
 }
 void VisitField(::golang::fmt::FieldVisitor& v, std::string_view name, const Position& x) {
   v.Field(name, ::golang::fmt::ToValue(static_cast<const ::golang::fmt::Record&>(x)));
