@@ -117,11 +117,14 @@ base::Error generateGoCode(const ProgramArgs& args, const AstLines& ast, Console
   program::Program p = program::NewProgram();
   p.Verbose = args.verbose;
   p.PreprocessorFile = ast.filePP;
+  p.Addresses = zolv::ast::DumpAddresses(ast.lines);
 
   TreeResult tree = FromLinesToTree(args.verbose, ast.lines, ast.filePP);
   for (size_t i = 0; i < tree.errs.size(); ++i) {
-    console.err << Sprintf("AST error #%d:\n%v\n", i, tree.errs[i]);
-    p.AddMessage(tree.errs[i].Text());
+    // The dump lines an error quotes write their addresses as the warnings do.
+    const std::string message = p.Addresses.Write(tree.errs[i].Text());
+    console.err << Sprintf("AST error #%d:\n%s\n", i, message);
+    p.AddMessage(message);
   }
   // An unreadable root line leaves an empty first entry: no tree either.
   if (tree.tree.nodes.empty() || tree.tree.nodes.front() == nullptr) {

@@ -80,7 +80,7 @@ std::string Program::GenerateWarningMessage(const base::Error& err, const zolv::
     }
   }
   out += err.Text();
-  return PathSimplification(out);
+  return PathSimplification(Addresses.Write(out));
 }
 
 bool Program::AddMessage(std::string message) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "golang/fmt/fmt.h"
 #include "zolv/program/program.h"
 #include "zolv/version/settings.h"
 
@@ -78,6 +79,29 @@ TEST(Warnings, GenerateWarningMessage) {
     EXPECT_EQ(p.GenerateWarningMessage(base::Error(c.error), c.node), c.want)
         << "GOPATH=" << c.gopath.value_or("(unset)") << " error=" << c.error;
   }
+}
+
+TEST(Warnings, NodeAddressesAreWrittenAsTheirDumpLines) {
+  GopathGuard guard(std::nullopt);
+  const std::vector<std::string_view> dump = {
+      "TranslationUnitDecl 0x1c7d3d8 <<invalid sloc>> <invalid sloc>",
+      "`-CallExpr 0x1cd2a98 <line:3:1, col:6> 'void'",
+  };
+  zolv::ast::CallExpr call;
+  call.Addr = 0x1cd2a98;
+  call.Pos.File = "/p/a.c";
+  call.Pos.Line = 3;
+  const base::Error err = golang::fmt::Errorf("cannot: %#v, %v", &call, &call);
+  const std::string fields = "Pos:ast.Position{File:\"/p/a.c\", Line:3, LineEnd:0, Column:0, ColumnEnd:0, StringValue:\"\"}, "
+                             "Type:\"\", Type2:\"\", ChildNodes:[]ast.Node{}}";
+  const std::string values = " {/p/a.c 3 0 0 0 }   []}";
+
+  Program p = NewProgram();
+  EXPECT_EQ(p.GenerateWarningMessage(err, &call), "// Warning (*ast.CallExpr):  /p/a.c:3 :cannot: &ast.CallExpr{Addr:0x1cd2a98, " +
+                                                      fields + ", &{0x1cd2a98" + values);
+  p.Addresses = zolv::ast::DumpAddresses(dump);
+  EXPECT_EQ(p.GenerateWarningMessage(err, &call),
+            "// Warning (*ast.CallExpr):  /p/a.c:3 :cannot: &ast.CallExpr{Addr:2, " + fields + ", &{2" + values);
 }
 
 TEST(Warnings, PathSimplificationReplacesEveryOccurrence) {

@@ -31,6 +31,7 @@
 #include "base/error.h"
 #include "golang/ast/ast.h"
 #include "golang/token/token.h"
+#include "zolv/ast/dump_addresses.h"
 #include "zolv/ast/records.h"
 #include "zolv/preprocessor/preprocessor.h"
 #include "zolv/program/function_definition.h"
@@ -197,7 +198,8 @@ class Program {
   // The warning text for an error met at `node` (which may be null): "" for a
   // success; else WarningMessage, then "(*ast.Kind): LOCATION:" (for a
   // function declaration "(*ast.FunctionDecl): {prefix: n:NAME,t1:TYPE,t2:TYPE2}.
-  // LOCATION:") when there is a node, then the error text, all through
+  // LOCATION:") when there is a node, then the error text, with every node
+  // address written as its dump line (Addresses), all through
   // PathSimplification. LOCATION is GetSimpleLocation of the node's position,
   // " FILE:LINE ".
   std::string GenerateWarningMessage(const base::Error& err, const zolv::ast::Node* node) const;
@@ -284,6 +286,10 @@ class Program {
  public:
   // The run's preprocessed input (a cheap copy sharing its storage).
   zolv::preprocessor::FilePP PreprocessorFile;
+  // The node addresses of the run's dump, set by the command line with
+  // PreprocessorFile: warnings write each address as its dump line, so the
+  // output is the same on every run. Empty: addresses stay as clang wrote them.
+  zolv::ast::DumpAddresses Addresses;
   // Go types that need a generated unsafe value-to-slice function.
   std::set<std::string> UnsafeConvertValueToPointer;
   // Record types that need a generated pointer-arithmetic function.
