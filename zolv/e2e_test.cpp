@@ -10,6 +10,7 @@
 // The exact outputs are golden files in testdata/e2e/golden; a run with
 // ZOLV_UPDATE_GOLDEN=1 in the test's environment rewrites them from what
 // zolv writes now.
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/file.h"
@@ -159,6 +161,41 @@ unsigned modeOf(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0;
 }
 
+// Pins the calling thread, and so the processes it starts, to the first
+// CPU it may run on, for as long as it lives: zolv then counts one
+// processor and builds its tree on one thread.
+class OnOneCpu {
+ public:
+  OnOneCpu() {
+    CPU_ZERO(&saved_);
+    EXPECT_EQ(::sched_getaffinity(0, sizeof saved_, &saved_), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(cpu, &saved_)) {
+        CPU_SET(cpu, &one);
+        break;
+      }
+    }
+    EXPECT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+  }
+  ~OnOneCpu() { ::sched_setaffinity(0, sizeof saved_, &saved_); }
+  OnOneCpu(const OnOneCpu&) = delete;
+  OnOneCpu& operator=(const OnOneCpu&) = delete;
+
+ private:
+  cpu_set_t saved_;
+};
+
+// The number of the first line of `lines` that holds `part`, from 1; 0 when
+// none does.
+size_t lineWith(const std::vector<std::string>& lines, std::string_view part) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find(part) != std::string::npos) return i + 1;
+  }
+  return 0;
+}
+
 class E2E : public ::testing::Test {
  protected:
   enum class Tools { All, NoGofmt, NoClang, Stub };
@@ -204,10 +241,13 @@ class E2E : public ::testing::Test {
     fs::copy_file(kTestdata + "/" + name, work.Path() + "/" + as, fs::copy_options::overwrite_existing);
   }
 
+  // `tmpdir` is $TMPDIR, tmp when empty.
   base::ProcessResult zolv(const std::vector<std::string>& args, base::StderrMode mode = base::StderrMode::Capture,
-                           Tools variant = Tools::All, const std::vector<std::string>& vars = {}) {
+                           Tools variant = Tools::All, const std::vector<std::string>& vars = {},
+                           std::string tmpdir = "") {
+    if (tmpdir.empty()) tmpdir = tmp.Path();
     std::vector<std::string> argv = {"/usr/bin/env", "-i", "-C", work.Path(), "PATH=" + tools(variant),
-                                     "TMPDIR=" + tmp.Path()};
+                                     "TMPDIR=" + tmpdir};
     if (variant == Tools::Stub) {
       argv.push_back("STUB_LOG=" + stubLog);
       argv.push_back("STUB_REAL_DIR=" + fs::path(ZOLV_CLANG).parent_path().string());
@@ -216,29 +256,15 @@ class E2E : public ::testing::Test {
     argv.push_back(kZolv);
     argv.insert(argv.end(), args.begin(), args.end());
     base::ProcessResult result = base::Run(argv, mode);
-    EXPECT_TRUE(folderEntries(tmp.Path()).empty()) << "files left in $TMPDIR after zolv";
+    EXPECT_TRUE(folderEntries(tmpdir).empty()) << "files left in $TMPDIR after zolv";
     return result;
   }
 
-  // A text that is the same on every run: the work folder written @WORK@,
-  // and the node addresses of clang's dump lines (in AST errors) 0x@.
+  // The text with the work folder, which is new for every test, written
+  // @WORK@. zolv itself writes the same text on every run.
   std::string stable(std::string text) {
     text = replaceAll(std::move(text), workPath, "@WORK@");
-    text = replaceAll(std::move(text), work.Path(), "@WORK@");
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-      out += text[i];
-      const bool address = text[i] == '0' && i + 2 < text.size() && text[i + 1] == 'x' &&
-                           std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
-                           (i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1])));
-      if (address) {
-        out += "x@";
-        i += 2;
-        while (i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i]))) ++i;
-        --i;
-      }
-    }
-    return out;
+    return replaceAll(std::move(text), work.Path(), "@WORK@");
   }
 
   std::string workFile(const std::string& name) { return work.Path() + "/" + name; }
@@ -581,7 +607,11 @@ TEST_F(E2E, AstErrorBoolAndVaListRuntime) {
   base::ProcessResult r = zolv({"transpile", "a.c"});
   EXPECT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
   EXPECT_EQ(r.stdout_text, "");
-  EXPECT_TRUE(r.stderr_text.starts_with("AST error #0:\n/* AST Error :\nunknown node type: `SectionAttr 0x"))
+  // The line's address is written as its number in the dump.
+  const size_t section = lineWith(splitLines(zolv({"ast", "a.c"}).stdout_text), "SectionAttr 0x");
+  ASSERT_GT(section, 0u);
+  EXPECT_TRUE(r.stderr_text.starts_with("AST error #0:\n/* AST Error :\nunknown node type: `SectionAttr " +
+                                        std::to_string(section) + " <"))
       << r.stderr_text;
   EXPECT_TRUE(r.stderr_text.ends_with("section \"va_list\"`\n*/\n")) << r.stderr_text;
 
@@ -786,6 +816,69 @@ TEST_F(E2E, TranspileCppRecords) {
   base::ProcessResult cpp = base::Run({workFile("a.out")}, base::StderrMode::Merge);
   EXPECT_EQ(ran.exit_code, cpp.exit_code);
   EXPECT_EQ(ran.stdout_text, cpp.stdout_text);
+}
+
+TEST_F(E2E, SameInputGivesTheSameGoFile) {
+  fixture("warnings.c");
+  base::ProcessResult first;
+  {
+    OnOneCpu one;
+    first = zolv({"transpile", "a.c"});
+  }
+  ASSERT_EQ(first.exit_code, 0) << first.stdout_text << first.stderr_text;
+  const std::string text = read("a.go");
+  // On every processor, with temporary folders elsewhere.
+  base::TempDir otherTmp = makeDir("zolv-e2e-tmp");
+  base::ProcessResult second = zolv({"transpile", "a.c"}, base::StderrMode::Capture, Tools::All, {}, otherTmp.Path());
+  ASSERT_EQ(second.exit_code, 0) << second.stdout_text << second.stderr_text;
+  EXPECT_EQ(read("a.go"), text);
+  EXPECT_EQ(second.stderr_text, first.stderr_text);
+
+  // Each node that a warning prints stands on the dump line its Addr names,
+  // and so does the declaration whose line the reader refused.
+  const std::vector<std::string> dump = splitLines(zolv({"ast", "a.c"}).stdout_text);
+  int records = 0;
+  for (size_t at = text.find("&ast."); at != std::string::npos; at = text.find("&ast.", at + 1)) {
+    const size_t fields = text.find("{Addr:", at);
+    ASSERT_NE(fields, std::string::npos) << text.substr(at, 200);
+    const std::string kind = text.substr(at + 5, fields - at - 5);
+    const size_t number = std::stoul(text.substr(fields + 6, 12));
+    ASSERT_TRUE(number > 0 && number <= dump.size()) << text.substr(at, 200);
+    EXPECT_TRUE(dump[number - 1].find(kind + " 0x") != std::string::npos) << kind << " " << dump[number - 1];
+    ++records;
+  }
+  EXPECT_GE(records, 4) << text;
+  const size_t refused = lineWith(dump, " été 'int (int)'");
+  ASSERT_GT(refused, 0u);
+  EXPECT_NE(text.find("cannot parse line: `FunctionDecl " + std::to_string(refused) + " <"), std::string::npos)
+      << text;
+}
+
+TEST_F(E2E, SameSqliteTranslationOnOneProcessorAndOnAll) {
+  const std::string sqlite = std::string(ZOLV_CORPUS_DIR) + "/sqlite3.c";
+  if (!fs::exists(sqlite)) {
+    GTEST_SKIP() << sqlite << " is missing: scripts/setup.sh (its corpus step, scripts/setup-corpus.sh) fetches it";
+  }
+  tools(Tools::All);  // made before the two runs share it
+  base::TempDir otherTmp = makeDir("zolv-e2e-tmp");
+  base::ProcessResult one, all;
+  // Both at once, so the test takes about the time of one translation.
+  std::thread pinned([&] {
+    OnOneCpu cpu;
+    one = zolv({"transpile", "-o", "one.go", sqlite});
+  });
+  all = zolv({"transpile", "-o", "all.go", sqlite}, base::StderrMode::Capture, Tools::All, {}, otherTmp.Path());
+  pinned.join();
+  ASSERT_EQ(one.exit_code, 0) << one.stdout_text;
+  ASSERT_EQ(all.exit_code, 0) << all.stdout_text;
+  EXPECT_TRUE(one.stderr_text == all.stderr_text) << "the AST errors differ";
+  const std::vector<std::string> a = splitLines(read("one.go")), b = splitLines(read("all.go"));
+  size_t same = 0;
+  while (same < a.size() && same < b.size() && a[same] == b[same]) ++same;
+  EXPECT_TRUE(same == a.size() && same == b.size())
+      << "first difference on line " << same + 1 << ":\n" << (same < a.size() ? a[same] : "(end)") << "\n"
+      << (same < b.size() ? b[same] : "(end)");
+  EXPECT_TRUE(holds(a, "{Addr:")) << "no warning prints a node";
 }
 
 TEST_F(E2E, DebugCopyCompilesAndTraces) {

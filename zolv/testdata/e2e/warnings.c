@@ -1,0 +1,40 @@
+// Many kinds of warnings, for the check that two runs give the same Go file.
+#include <stddef.h>
+#include <stdio.h>
+
+struct pair {
+  int a;
+  struct inner { char c; } in;
+};
+
+union number {
+  int i;
+  double d;
+};
+
+typedef struct pair pair_t;
+int total = 1;
+static const char *hex = "0x7fff0000 is text";
+
+int été(int x) { return x; }
+
+int (*pick(void))(int, int, int) { return 0; }
+
+int loops(int n) {
+  int sum = 0;
+  for (int i = 0; i < n; i++) sum += i;
+  while (n > 0) n--;
+  if (sum > 10) goto done;
+  switch (n) {
+    case 0: sum = 1; break;
+    default: break;
+  }
+  __asm__("nop");
+done:
+  return sum + (int)offsetof(struct pair, in);
+}
+
+int main(void) {
+  printf("%d %s\n", loops(5), hex);
+  return total;
+}
