@@ -41,7 +41,7 @@ TEST(Gofmt, AcceptsTheOutput) {
   zolv::ast::CallExpr call;
   call.Pos.File = "/p/a.c";
   call.Pos.Line = 3;
-  ASSERT_TRUE(p.AddMessage(p.GenerateWarningMessage(base::Error("boom"), &call)));
+  ASSERT_TRUE(p.AddWarning(base::Error("boom"), &call));
   p.File->Decls.push_back(documentedFunction(p, "first"));
 
   // The warning of a failed translation unit: an error tree's drawing.
@@ -49,9 +49,9 @@ TEST(Gofmt, AcceptsTheOutput) {
   auto inner = errors::New("cannot transpileRecordDecl `struct S`");
   errors::Add(inner, base::Error("boom"));
   errors::Add(tree, inner);
-  ASSERT_TRUE(p.AddMessage(p.GenerateWarningMessage(errors::AsError(tree), nullptr)));
+  ASSERT_TRUE(p.AddWarning(errors::AsError(tree), nullptr));
   // An error text whose second line would read as a package clause.
-  ASSERT_TRUE(p.AddMessage(p.GenerateWarningMessage(base::Error("a\npackage evil"), nullptr)));
+  ASSERT_TRUE(p.AddWarning(base::Error("a\npackage evil"), nullptr));
 
   // A dump line that cannot be read, holding a comment end.
   const zolv::TreeResult dump = testing::TreeOfDump(testing::ReadTestdata("asterror.c.dump"));

@@ -99,6 +99,10 @@ bool Program::AddMessage(std::string message) {
   return true;
 }
 
+bool Program::AddWarning(const base::Error& err, const zolv::ast::Node* node) {
+  return AddMessage(GenerateWarningMessage(err, node));
+}
+
 std::vector<golang::ast::Comment*> Program::GetMessageComments() {
   std::vector<golang::ast::Comment*> comments;
   if (messagePosition >= messages.size()) return comments;

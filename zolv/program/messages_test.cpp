@@ -155,6 +155,18 @@ TEST(Messages, AddMessage) {
   EXPECT_EQ(p.Messages().size(), 5u);
 }
 
+TEST(Messages, AddWarningRecordsTheWarningOfAnError) {
+  Program p = NewProgram();
+  zolv::ast::CallExpr call;
+  call.Pos.File = "/p/a.c";
+  call.Pos.Line = 3;
+  EXPECT_FALSE(p.AddWarning(base::Error(), &call));
+  EXPECT_TRUE(p.Messages().empty());
+  EXPECT_TRUE(p.AddWarning(base::Error("boom"), &call));
+  EXPECT_TRUE(p.AddWarning(base::Error("bare"), nullptr));
+  EXPECT_EQ(p.Messages(), (std::vector<std::string>{"// Warning (*ast.CallExpr):  /p/a.c:3 :boom", "// Warning bare"}));
+}
+
 TEST(Messages, GetMessageCommentsHandsOutEachMessageOnce) {
   Program p = NewProgram();
   EXPECT_TRUE(p.GetMessageComments().empty());

@@ -209,6 +209,12 @@ class Program {
   // that warning's place instead of being appended.
   bool AddMessage(std::string message);
 
+  // Records the warning for an error met at `node` (which may be null), the
+  // one way translators and type functions report what they leave out:
+  // AddMessage(GenerateWarningMessage(err, node)), so an empty error
+  // records nothing (false).
+  bool AddWarning(const base::Error& err, const zolv::ast::Node* node);
+
   // The messages that arrived since the last call, one comment each, in the
   // form MessageComment gives them.
   std::vector<golang::ast::Comment*> GetMessageComments();

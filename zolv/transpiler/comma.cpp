@@ -37,7 +37,7 @@ StmtResult transpileBinaryOperatorComma(ast::BinaryOperator& n, program::Program
   auto [stmts, err] = commaStmts(n, p);
   if (err) {
     err = Errorf("cannot transpile operator comma : err = %v", err);
-    p.AddMessage(p.GenerateWarningMessage(err, &n));
+    p.AddWarning(err, &n);
     return {nullptr, {}, {}, std::move(err)};
   }
   if (stmts.empty()) return {};

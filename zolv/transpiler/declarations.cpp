@@ -43,7 +43,7 @@ std::map<ast::Kind, DeclTranslator> defaultTable() {
   };
   table[ast::Kind::EmptyDecl] = [](ast::Node& node, program::Program& p) -> DeclResult {
     if (!node.Children().empty()) {
-      p.AddMessage(p.GenerateWarningMessage(base::Error("EmptyDecl is not transpiled"), &node));
+      p.AddWarning(base::Error("EmptyDecl is not transpiled"), &node);
     }
     return {};
   };
@@ -142,7 +142,7 @@ DeclResult transpileToNode(ast::Node* node, program::Program& p) {
   nilFilterDecl(result.value);
 
   if (result.err && node->kind() != ast::Kind::RecordDecl) {
-    p.AddMessage(p.GenerateWarningMessage(result.err, node));
+    p.AddWarning(result.err, node);
     result.err = base::Error();
   }
   return result;

@@ -157,15 +157,15 @@ DeclResult transpileEnumDeclWithType(program::Program& p, ast::EnumDecl& n, std:
   for (ast::Node* child : n.ChildNodes) {
     auto* enumerator = ast::As<ast::EnumConstantDecl>(child);
     if (enumerator == nullptr) {
-      p.AddMessage(p.GenerateWarningMessage(Errorf("unsupported type `%T` in enum", child), child));
+      p.AddWarning(Errorf("unsupported type `%T` in enum", child), child);
       continue;
     }
     foldValue(*enumerator);
 
     EnumConstantResult constant = transpileEnumConstantDecl(p, *enumerator);
     if (!constant.preStmts.empty() || !constant.postStmts.empty()) {
-      p.AddMessage(p.GenerateWarningMessage(
-          Errorf("check - added in code : (%d)(%d)", constant.preStmts.size(), constant.postStmts.size()), &n));
+      p.AddWarning(
+          Errorf("check - added in code : (%d)(%d)", constant.preStmts.size(), constant.postStmts.size()), &n);
     }
     goast::Ident* name = base::At(constant.valueSpec->Names, 0);
 
@@ -197,8 +197,8 @@ DeclResult transpileEnumDeclWithType(program::Program& p, ast::EnumDecl& n, std:
       counter.SetUnknown(name->Name);
       if (literal == nullptr && ident == nullptr && !goast::Is<goast::BinaryExpr>(operand) &&
           !goast::Is<goast::UnaryExpr>(operand)) {
-        p.AddMessage(p.GenerateWarningMessage(
-            Errorf("add support of continues counter for Go type : %#v", value), &n));
+        p.AddWarning(
+            Errorf("add support of continues counter for Go type : %#v", value), &n);
       }
     }
 

@@ -134,8 +134,8 @@ ExprResult transpileToExpr(ast::Node* node, program::Program& p, bool exprIsStmt
   if (auto row = table.find(node->kind()); row != table.end()) {
     r = row->second(*node, p, exprIsStmt);
   } else {
-    p.AddMessage(p.GenerateWarningMessage(
-        Errorf("cannot transpile to expr in transpileToExpr : %T : %#v", node, node), node));
+    p.AddWarning(
+        Errorf("cannot transpile to expr in transpileToExpr : %T : %#v", node, node), node);
     r.expr = util::NewNil(p.Arena());
   }
   nilFilterStmts(r.preStmts);

@@ -48,7 +48,7 @@ base::Error registerFunction(ast::FunctionDecl& n, program::Program& p) {
   util::ParsedFunction parsed = util::ParseFunction(n.Type);
   if (parsed.err) return Errorf("cannot get function definition : %v", parsed.err);
   if (!parsed.prefix.empty()) {
-    p.AddMessage(p.GenerateWarningMessage(Errorf("prefix of type '%s' is not empty", n.Type), &n));
+    p.AddWarning(Errorf("prefix of type '%s' is not empty", n.Type), &n);
   }
   program::DefinitionFunction definition;
   definition.Name = n.Name;
@@ -169,7 +169,7 @@ DeclResult translateFunction(ast::FunctionDecl& n, program::Program& p) {
 
   auto [resultType, resultErr] = types::ResolveType(p, definition.ReturnType);
   if (resultErr) {
-    p.AddMessage(p.GenerateWarningMessage(Errorf("ReturnType: %s. %v", definition.ReturnType, resultErr), &n));
+    p.AddWarning(Errorf("ReturnType: %s. %v", definition.ReturnType, resultErr), &n);
   }
 
   if (isMain) {
@@ -215,7 +215,7 @@ goast::FieldList* getFieldList(program::Program& p, ast::FunctionDecl& f, const 
 
     auto [goType, err] = types::ResolveType(p, fieldTypes[i]);
     if (err) {
-      p.AddMessage(p.GenerateWarningMessage(Errorf("FieldList type: %s. %v", fieldTypes[i], err), &f));
+      p.AddWarning(Errorf("FieldList type: %s. %v", fieldTypes[i], err), &f);
       goType = std::string(kUndefinedType);
     }
     if (goType.empty()) continue;

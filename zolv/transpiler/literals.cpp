@@ -151,7 +151,7 @@ ExprTypeResult transpileStringLiteral(program::Program& p, ast::StringLiteral& n
     auto typedefEntry = p.TypedefType.find(baseType);
     if (typedefEntry == p.TypedefType.end()) {
       base::Error err = Errorf("type is not valid : `%v`", n.Type);
-      p.AddMessage(p.GenerateWarningMessage(err, &n));
+      p.AddWarning(err, &n);
       return {nullptr, "", err};
     }
     n.Type = typedefEntry->second;

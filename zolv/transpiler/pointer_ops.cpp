@@ -151,7 +151,7 @@ BitCastResult PntBitCast(goast::Expr* expr, std::string_view cFrom, std::string_
   BitCastResult r = bitCast(expr, util::GenerateCorrectType(cFrom), util::GenerateCorrectType(cTo), p);
   if (r.err) {
     r.err = Errorf("cannot PntBitCast : %v", r.err);
-    p.AddMessage(p.GenerateWarningMessage(r.err, nullptr));
+    p.AddWarning(r.err, nullptr);
   }
   return r;
 }

@@ -90,7 +90,7 @@ PointerExpr pointerAddress(program::Program& p, goast::Expr* expr, std::string_v
 
   if (sizeOf < 1) {
     base::Error err = Errorf("not valid sizeof `%s`: %d", cType, sizeOf);
-    p.AddMessage(p.GenerateWarningMessage(err, nullptr));
+    p.AddWarning(err, nullptr);
     return {nullptr, {}, err};
   }
 
@@ -144,7 +144,7 @@ ConvertedPointer ConvertValueToPointer(const std::vector<ast::Node*>& nodes, pro
   }
   auto [goType, err] = types::ResolveType(p, cType);
   if (err) {
-    p.AddMessage(p.GenerateWarningMessage(err, var));
+    p.AddWarning(err, var);
     return {};
   }
 

@@ -42,10 +42,6 @@ goast::GenDecl* structTypeDecl(goast::Arena& arena, std::string_view name, std::
   return decl;
 }
 
-void warn(program::Program& p, const base::Error& err, const ast::Node* node) {
-  p.AddMessage(p.GenerateWarningMessage(err, node));
-}
-
 // Names the unnamed records among the children after the field that follows
 // each (the field that declares it).
 void nameNestedRecords(program::Program& p, ast::RecordDecl& n) {
@@ -56,7 +52,7 @@ void nameNestedRecords(program::Program& p, ast::RecordDecl& n) {
     if (auto* field = ast::As<ast::FieldDecl>(next)) {
       nested->Name = types::GetBaseType(util::GenerateCorrectType(field->Type));
     } else {
-      warn(p, Errorf("cannot find name for anon RecordDecl: %T", next), &n);
+      p.AddWarning(Errorf("cannot find name for anon RecordDecl: %T", next), &n);
       nested->Name = "UndefinedNameDRAV";
     }
   }
@@ -86,16 +82,16 @@ DeclResult translateRecord(program::Program& p, ast::RecordDecl& n, Registration
       field->Type2 = util::GenerateCorrectType(field->Type2);
       auto [goField, err] = transpileFieldDecl(p, *field);
       if (err) {
-        warn(p, Errorf("cannot transpile field. %v", err), field);
+        p.AddWarning(Errorf("cannot transpile field. %v", err), field);
         continue;
       }
       if (goField->Names.size() != 1) {
-        warn(p, Errorf("ignore FieldDecl with more then 1 names in RecordDecl : `%v`", name), &n);
+        p.AddWarning(Errorf("ignore FieldDecl with more then 1 names in RecordDecl : `%v`", name), &n);
         continue;
       }
       goast::Ident* fieldName = goField->Names.front();
       if (fieldName->Name.empty()) {
-        warn(p, Errorf("Ignore FieldDecl without name  in RecordDecl : `%v`", name), &n);
+        p.AddWarning(Errorf("Ignore FieldDecl without name  in RecordDecl : `%v`", name), &n);
         continue;
       }
       for (goast::Field* accepted : fields) {
@@ -123,7 +119,7 @@ DeclResult translateRecord(program::Program& p, ast::RecordDecl& n, Registration
 
   auto [record, structErr] = program::NewStruct(p, n);
   if (structErr) {
-    warn(p, base::Error(structErr.Text()), &n);
+    p.AddWarning(base::Error(structErr.Text()), &n);
     return {std::move(decls), base::Error()};
   }
 
@@ -190,7 +186,7 @@ base::Result<goast::Field*> transpileFieldDecl(program::Program& p, ast::FieldDe
   if (n.Name.empty()) n.Name = generateNameFieldDecl(util::GenerateCorrectType(n.Type));
 
   auto [goType, err] = types::ResolveType(p, n.Type);
-  if (err) warn(p, err, &n);
+  if (err) p.AddWarning(err, &n);
   std::string name = n.Name;
   if (util::IsGoKeyword(name) || util::IsGoPackage(name)) name += "_";
   if (types::ArrayTypeAndSize array = types::GetArrayTypeAndSize(n.Type); array.size != -1) {
@@ -203,7 +199,7 @@ base::Result<goast::Field*> transpileFieldDecl(program::Program& p, ast::FieldDe
       array.text = inner.text;
     }
     auto [element, elementErr] = types::ResolveType(p, array.text);
-    if (elementErr) warn(p, elementErr, &n);
+    if (elementErr) p.AddWarning(elementErr, &n);
     goType = dimensions + element;
   }
 
@@ -273,7 +269,7 @@ DeclResult transpileCXXRecordDecl(program::Program& p, ast::RecordDecl& n) {
       if ((ast::As<ast::AccessSpecDecl>(child) != nullptr) || (ast::As<ast::CXXRecordDecl>(child) != nullptr)) continue;
       auto* field = ast::As<ast::FieldDecl>(child);
       if (field == nullptr) {
-        warn(p, Errorf("cannot transpilation field: %T", child), &n);
+        p.AddWarning(Errorf("cannot transpilation field: %T", child), &n);
         continue;
       }
       auto [goField, err] = transpileFieldDecl(p, *field);
@@ -292,7 +288,7 @@ DeclResult transpileCXXRecordDecl(program::Program& p, ast::RecordDecl& n) {
   if (result.err) {
     if (!failure) p.UndefineType(definedName);  // as for a C record: kept after an internal failure
     result.err = Errorf("cannot transpileCXXRecordDecl : `%v`. %v", name, result.err);
-    warn(p, result.err, &n);
+    p.AddWarning(result.err, &n);
   }
   return result;
 }

@@ -17,8 +17,8 @@
 //
 // Problems are reported in one way: each translator wraps a non-empty error
 // once, with its own context text (golang::fmt::Errorf), and those that stop
-// an error record it with p.AddMessage(p.GenerateWarningMessage(err, node)),
-// which ignores an empty error.
+// an error record it with p.AddWarning(err, node), which ignores an empty
+// error.
 #pragma once
 
 #include <string>

@@ -33,7 +33,7 @@ StmtResult translateReturn(ast::ReturnStmt& n, program::Program& p) {
 
   auto [value, castErr] = types::CastExpr(p, operand.expr, operand.exprType, definition.ReturnType);
   if (castErr) {
-    p.AddMessage(p.GenerateWarningMessage(castErr, &n));
+    p.AddWarning(castErr, &n);
     value = util::NewNil(arena);
   }
 

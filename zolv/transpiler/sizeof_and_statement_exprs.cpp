@@ -110,8 +110,8 @@ ExprResult transpileUnaryExprOrTypeTraitExpr(ast::UnaryExprOrTypeTraitExpr& n, p
   const std::string measured = measuredType(n);
   // An alignment query measured as a size would give 16 for int[4].
   auto [size, err] = isAlignmentQuery(n) ? alignmentOf(p, measured, 0) : types::SizeOf(p, measured);
-  p.AddMessage(p.GenerateWarningMessage(err, &n));
-  if (size == 0) p.AddMessage(p.GenerateWarningMessage(Errorf("zero sizeof for '%s'", measured), &n));
+  p.AddWarning(err, &n);
+  if (size == 0) p.AddWarning(Errorf("zero sizeof for '%s'", measured), &n);
   return {util::NewIntLit(p.Arena(), size), n.Type1, {}, {}, base::Error()};
 }
 

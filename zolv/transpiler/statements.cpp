@@ -93,7 +93,7 @@ std::map<ast::Kind, StmtTranslator> defaultTable() {
   };
   table[ast::Kind::DeclStmt] = DeclStmtRow(transpileDeclStmt);
   table[ast::Kind::GCCAsmStmt] = [](ast::Node& node, program::Program& p) {
-    p.AddMessage(p.GenerateWarningMessage(base::Error("cannot transpile asm, will be ignored"), &node));
+    p.AddWarning(base::Error("cannot transpile asm, will be ignored"), &node);
     return StmtResult{p.Arena().New<goast::EmptyStmt>(), {}, {}, base::Error()};
   };
   table[ast::Kind::LabelStmt] = [](ast::Node& node, program::Program& p) {
@@ -117,7 +117,7 @@ StmtTranslator DeclStmtRow(DeclStmtTranslator translate) {
   return [translate = std::move(translate)](ast::Node& node, program::Program& p) -> StmtResult {
     auto [stmts, err] = translate(ast::Cast<ast::DeclStmt>(node), p);
     if (err) {
-      p.AddMessage(p.GenerateWarningMessage(Errorf("error in DeclStmt: %v", err), &node));
+      p.AddWarning(Errorf("error in DeclStmt: %v", err), &node);
       return {};
     }
     if (stmts.empty()) return {};
@@ -151,7 +151,7 @@ StmtResult transpileToStmt(ast::Node* node, program::Program& p) {
 
   // Placed after the comments: this warning waits for the next statement.
   if (r.err) {
-    p.AddMessage(p.GenerateWarningMessage(Errorf("cannot transpileToStmt : %v", r.err), node));
+    p.AddWarning(Errorf("cannot transpileToStmt : %v", r.err), node);
     r.err = base::Error();
   }
   return r;

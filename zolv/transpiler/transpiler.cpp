@@ -135,7 +135,7 @@ base::Result<std::string> TranspileAST(std::string_view fileName, std::string_vi
 
   auto [decls, err] = dispatch(root, p);
   if (err) {
-    p.AddMessage(p.GenerateWarningMessage(golang::fmt::Errorf("error of transpiling: err = %v", err), root));
+    p.AddWarning(golang::fmt::Errorf("error of transpiling: err = %v", err), root);
   }
   p.File->Decls.insert(p.File->Decls.end(), decls.begin(), decls.end());
 

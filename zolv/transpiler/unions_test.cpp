@@ -220,7 +220,7 @@ TEST_F(UnionsFixture, OperandTranslationKeepsItsWarnings) {
                    ExprTranslator([](ast::Node& node, program::Program& p, bool) {
                      ExprResult r;
                      r.expr = RawIdent(p.Arena(), "operand");
-                     p.AddMessage(p.GenerateWarningMessage(base::Error("seen"), &node));
+                     p.AddWarning(base::Error("seen"), &node);
                      r.err = base::Error("dropped");
                      return r;
                    }));

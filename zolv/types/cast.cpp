@@ -104,7 +104,7 @@ base::Error checkTypedefChain(const program::Program& p, const std::string& text
 }
 
 void warnCannotCast(program::Program& p, std::string_view from, std::string_view to) {
-  p.AddMessage(p.GenerateWarningMessage(Errorf("cannot cast types `%s`->`%s`", from, to), nullptr));
+  p.AddWarning(Errorf("cannot cast types `%s`->`%s`", from, to), nullptr);
 }
 
 // A Go string literal as a zero-terminated []byte composite literal.
