@@ -50,37 +50,6 @@ std::string withoutBlanks(std::string_view text) {
   return out;
 }
 
-goast::Expr* indexZero(goast::Arena& arena, goast::Expr* expr) {
-  auto* index = arena.New<goast::IndexExpr>();
-  index->X = expr;
-  index->Index = util::NewIntLit(arena, 0);
-  return index;
-}
-
-goast::Expr* addressOf(goast::Arena& arena, goast::Expr* expr) {
-  return util::NewUnaryExpr(arena, expr, token::AND);
-}
-
-goast::Expr* binary(goast::Arena& arena, goast::Expr* left, token::Token op, goast::Expr* right) {
-  auto* expr = arena.New<goast::BinaryExpr>();
-  expr->X = left;
-  expr->Op = op;
-  expr->Y = right;
-  return expr;
-}
-
-goast::ReturnStmt* returnOf(goast::Arena& arena, goast::Expr* value) {
-  auto* stmt = arena.New<goast::ReturnStmt>();
-  if (value != nullptr) stmt->Results = {value};
-  return stmt;
-}
-
-goast::BlockStmt* blockOf(goast::Arena& arena, Stmts stmts) {
-  auto* block = arena.New<goast::BlockStmt>();
-  block->List = std::move(stmts);
-  return block;
-}
-
 // "(*C.K)(unsafe.Pointer(ADDRESS))" or with "C.struct_K".
 goast::Expr* pointerConversion(program::Program& p, std::string_view prefix, std::string_view cgoName,
                                goast::Expr* address) {
@@ -117,25 +86,26 @@ base::Result<goast::Expr*> ResolveCgoType(program::Program& p, std::string_view 
   if (type.starts_with("...")) {
     // Only the first value of a variadic parameter reaches the C function.
     type.remove_prefix(3);
-    expr = indexZero(arena, expr);
+    expr = util::NewIndexZero(arena, expr);
   }
   if (std::optional<std::string> cgo = cgoTypes(type)) {
     return {util::NewCallExpr(arena, "C." + *cgo, {expr}), base::Error()};
   }
   if (type.starts_with("[][]") || type == "interface{}") {
     p.AddImport("unsafe");
-    return {util::NewCallExpr(arena, "unsafe.Pointer", {addressOf(arena, expr)}), base::Error()};
+    return {util::NewCallExpr(arena, "unsafe.Pointer", {util::NewUnaryExpr(arena, expr, token::AND)}), base::Error()};
   }
   if (type.starts_with("[")) {
     const std::string_view element = type.size() >= 2 ? type.substr(2) : std::string_view();
     const std::string cgoName = cgoTypes(element).value_or(std::string(element));
     const std::string_view prefix = p.Structs.count(cgoName) != 0 ? "struct_" : "";
-    return {pointerConversion(p, prefix, cgoName, addressOf(arena, indexZero(arena, expr))), base::Error()};
+    goast::Expr* address = util::NewUnaryExpr(arena, util::NewIndexZero(arena, expr), token::AND);
+    return {pointerConversion(p, prefix, cgoName, address), base::Error()};
   }
   if (type.starts_with("*")) {
     const std::string_view target = type.substr(1);
     const std::string cgoName = cgoTypes(target).value_or(std::string(target));
-    return {pointerConversion(p, "", cgoName, addressOf(arena, expr)), base::Error()};
+    return {pointerConversion(p, "", cgoName, util::NewUnaryExpr(arena, expr, token::AND)), base::Error()};
   }
   return {util::NewCallExpr(arena, "C." + std::string(type), {expr}), base::Error()};
 }
@@ -150,22 +120,19 @@ Stmts bindFromCtoGo(program::Program& p, std::string_view cType, std::string_vie
     // nil test.
     //   if zolvCResult := X; zolvCResult == nil { return nil } else {
     //   	return []byte(C.GoString(zolvCResult) + "\x00") }
-    auto* result = RawIdent(arena, "zolvCResult");
-    auto* define = arena.New<goast::AssignStmt>();
-    define->Lhs = {result};
-    define->Tok = token::DEFINE;
-    define->Rhs = {expr};
-    auto* terminated = binary(arena, util::NewCallExpr(arena, "C.GoString", {RawIdent(arena, "zolvCResult")}),
-                                           token::ADD, util::NewStringLit(arena, "\"\\x00\""));
+    auto* define = util::NewAssignStmt(arena, util::RawIdent(arena, "zolvCResult"), token::DEFINE, expr);
+    goast::Expr* copied = util::NewCallExpr(arena, "C.GoString", {util::RawIdent(arena, "zolvCResult")});
+    goast::Expr* terminated = util::NewBinaryExpr(arena, copied, token::ADD, util::NewStringLit(arena, "\"\\x00\""));
     auto* check = arena.New<goast::IfStmt>();
     check->Init = define;
-    check->Cond = binary(arena, RawIdent(arena, "zolvCResult"), token::EQL, util::NewNil(arena));
-    check->Body = blockOf(arena, {returnOf(arena, util::NewNil(arena))});
-    check->Else = blockOf(arena, {returnOf(arena, util::NewCallExpr(arena, "[]byte", {terminated}))});
+    check->Cond = util::NewBinaryExpr(arena, util::RawIdent(arena, "zolvCResult"), token::EQL, util::NewNil(arena));
+    check->Body = util::NewBlockStmt(arena, {util::NewReturnStmt(arena, util::NewNil(arena))});
+    check->Else =
+        util::NewBlockStmt(arena, {util::NewReturnStmt(arena, util::NewCallExpr(arena, "[]byte", {terminated}))});
     return {check};
   }
   const std::string type = goType.empty() ? "ZOLV_UNDEFINE_GO_TYPE" : std::string(goType);
-  return {returnOf(arena, util::NewCallExpr(arena, type, {expr}))};
+  return {util::NewReturnStmt(arena, util::NewCallExpr(arena, type, {expr}))};
 }
 
 Stmts prepareIfForNilArgs(program::Program& p, const std::vector<std::string>& argType, std::string_view returnType) {
@@ -175,8 +142,9 @@ Stmts prepareIfForNilArgs(program::Program& p, const std::vector<std::string>& a
   for (size_t i = 0; i < argType.size(); ++i) {
     if (argType[i].find("[]") == std::string::npos) continue;
     auto* guard = arena.New<goast::IfStmt>();
-    guard->Cond = binary(arena, RawIdent(arena, getBindArgName(i)), token::EQL, util::NewNil(arena));
-    guard->Body = blockOf(arena, {returnOf(arena, RawIdent(arena, std::string(returnType) + "{}"))});
+    guard->Cond = util::NewBinaryExpr(arena, util::RawIdent(arena, getBindArgName(i)), token::EQL, util::NewNil(arena));
+    goast::Expr* zero = util::RawIdent(arena, std::string(returnType) + "{}");
+    guard->Body = util::NewBlockStmt(arena, {util::NewReturnStmt(arena, zero)});
     guards.push_back(guard);
   }
   return guards;
@@ -208,8 +176,8 @@ base::Result<std::string> getBindFunction(program::Program& p, const program::De
   auto* params = arena.New<goast::FieldList>();
   for (size_t i = 0; i < argTypes.size(); ++i) {
     auto* field = arena.New<goast::Field>();
-    field->Names = {RawIdent(arena, getBindArgName(i))};
-    field->Type = RawIdent(arena, argTypes[i]);
+    field->Names = {util::RawIdent(arena, getBindArgName(i))};
+    field->Type = util::RawIdent(arena, argTypes[i]);
     params->List.push_back(field);
   }
 
@@ -223,14 +191,14 @@ base::Result<std::string> getBindFunction(program::Program& p, const program::De
   auto* results = arena.New<goast::FieldList>();
   if (!returnType.empty()) {
     auto* field = arena.New<goast::Field>();
-    field->Type = RawIdent(arena, returnType);
+    field->Type = util::RawIdent(arena, returnType);
     results->List.push_back(field);
   }
 
   // 4. and 5. The guards, then the call of the C function.
   std::vector<goast::Expr*> callArgs;
   for (size_t i = 0; i < argTypes.size(); ++i) {
-    auto [converted, err] = ResolveCgoType(p, argTypes[i], RawIdent(arena, getBindArgName(i)));
+    auto [converted, err] = ResolveCgoType(p, argTypes[i], util::RawIdent(arena, getBindArgName(i)));
     base::IgnoreError(err);  // never set
     callArgs.push_back(converted);
   }
@@ -249,13 +217,13 @@ base::Result<std::string> getBindFunction(program::Program& p, const program::De
   type->Results = results;
   auto* decl = arena.New<goast::FuncDecl>();
   decl->Doc = docGroup;
-  decl->Name = RawIdent(arena, d.Name);
+  decl->Name = util::RawIdent(arena, d.Name);
   decl->Type = type;
-  decl->Body = blockOf(arena, std::move(body));
+  decl->Body = util::NewBlockStmt(arena, std::move(body));
 
   // 7. A file of its own.
   auto* file = arena.New<goast::File>();
-  file->Name = RawIdent(arena, "main");
+  file->Name = util::RawIdent(arena, "main");
   file->Decls = {decl};
   auto [text, printErr] = golang::printer::Print(golang::printer::Config::Gofmt(), nullptr, file);
   if (printErr) return {"", Errorf("cannot get source of binding function : %s", d.Name)};

@@ -8,6 +8,7 @@
 #include "zolv/preprocessor/preprocessor.h"
 #include "zolv/transpiler/test_support.h"
 #include "zolv/transpiler/transpiler.h"
+#include "zolv/util/builders.h"
 
 namespace zolv::transpiler {
 namespace {
@@ -140,7 +141,7 @@ TEST(ResolveCgoType, Conversions) {
   for (const Case& c : cases) {
     program::Program p = program::NewProgram();
     p.Structs["point"] = std::make_shared<program::Struct>();
-    auto [expr, err] = ResolveCgoType(p, c.goType, RawIdent(p.Arena(), "x"));
+    auto [expr, err] = ResolveCgoType(p, c.goType, util::RawIdent(p.Arena(), "x"));
     EXPECT_FALSE(err);
     EXPECT_EQ(GoText(expr), c.want) << c.goType;
     const bool unsafe = !p.Imports().empty() && p.Imports().front() == "\"unsafe\"";

@@ -69,18 +69,12 @@ BlockResult transpileCompoundStmt(ast::CompoundStmt& n, program::Program& p) {
     if (!translated) continue;
     if (elementRead && translated->size() == 1) {
       if (auto* read = goast::As<goast::ExprStmt>(translated->front())) {
-        auto* discard = p.Arena().New<goast::AssignStmt>();
-        discard->Lhs = {RawIdent(p.Arena(), "_")};
-        discard->Tok = token::ASSIGN;
-        discard->Rhs = {read->X};
-        translated->front() = discard;
+        translated->front() = util::NewAssignStmt(p.Arena(), util::RawIdent(p.Arena(), "_"), token::ASSIGN, read->X);
       }
     }
     stmts.insert(stmts.end(), translated->begin(), translated->end());
   }
-  auto* block = p.Arena().New<goast::BlockStmt>();
-  block->List = std::move(stmts);
-  return {block, {}, {}, base::Error()};
+  return {util::NewBlockStmt(p.Arena(), std::move(stmts)), {}, {}, base::Error()};
 }
 
 BlockResult transpileToBlockStmt(ast::Node* node, program::Program& p) {
@@ -90,9 +84,7 @@ BlockResult transpileToBlockStmt(ast::Node* node, program::Program& p) {
   if (stmts->size() == 1) {
     if (auto* block = goast::As<goast::BlockStmt>(stmts->front())) return {block, {}, {}, base::Error()};
   }
-  auto* block = p.Arena().New<goast::BlockStmt>();
-  block->List = std::move(*stmts);
-  return {block, {}, {}, base::Error()};
+  return {util::NewBlockStmt(p.Arena(), std::move(*stmts)), {}, {}, base::Error()};
 }
 
 StmtResult transpileLabelStmt(ast::LabelStmt& n, program::Program& p) {

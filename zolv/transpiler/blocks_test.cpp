@@ -7,6 +7,7 @@
 #include "zolv/transpiler/expressions.h"
 #include "zolv/transpiler/statements.h"
 #include "zolv/transpiler/test_support.h"
+#include "zolv/util/builders.h"
 
 namespace zolv::transpiler {
 namespace {
@@ -80,7 +81,7 @@ TEST(TranspileCompoundStmt, AnElementReadAloneIsDiscarded) {
   // An element read as its translation will give it, with no warning.
   ReplacedRow<ExprTranslator> row(expressionTable(), ast::Kind::ImplicitCastExpr,
                                   [](ast::Node&, program::Program& p, bool) {
-                                    return ExprResult{RawIdent(p.Arena(), "a[i]"), "int", {}, {}, base::Error()};
+                                    return ExprResult{util::RawIdent(p.Arena(), "a[i]"), "int", {}, {}, base::Error()};
                                   });
   ast::CompoundStmt block;
   block.ChildNodes = {body->ChildNodes.at(1)};

@@ -8,6 +8,7 @@
 #include "zolv/transpiler/expressions.h"
 #include "zolv/transpiler/statements.h"
 #include "zolv/transpiler/test_support.h"
+#include "zolv/util/builders.h"
 
 namespace zolv::transpiler {
 namespace {
@@ -33,7 +34,7 @@ ExprTranslator sourceText() {
     auto [text, err] = p.PreprocessorFile.GetSnippet(pos.File, static_cast<int>(pos.Line),
                                                      static_cast<int>(pos.LineEnd), static_cast<int>(pos.Column),
                                                      static_cast<int>(pos.ColumnEnd));
-    return ExprResult{RawIdent(p.Arena(), err ? err.Text() : text), "int", {}, {}, base::Error()};
+    return ExprResult{util::RawIdent(p.Arena(), err ? err.Text() : text), "int", {}, {}, base::Error()};
   };
 }
 
@@ -91,8 +92,8 @@ TEST(TranspileBinaryOperatorComma, OperandStatementsStayAroundTheirOwn) {
                                     [inner = sourceText()](ast::Node& node, program::Program& p, bool stmt) {
                                       ExprResult r = inner(node, p, stmt);
                                       const std::string name = GoText(r.expr);
-                                      r.preStmts = {NewCommentStmt(p.Arena(), "// before " + name)};
-                                      r.postStmts = {NewCommentStmt(p.Arena(), "// after " + name)};
+                                      r.preStmts = {util::NewCommentStmt(p.Arena(), "// before " + name)};
+                                      r.postStmts = {util::NewCommentStmt(p.Arena(), "// after " + name)};
                                       return r;
                                     });
   StmtResult r = transpileBinaryOperatorComma(*commas[1], f.p);

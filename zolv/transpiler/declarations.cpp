@@ -9,6 +9,7 @@
 #include "golang/fmt/fmt.h"
 #include "zolv/transpiler/frame.h"
 #include "zolv/transpiler/transpiler.h"
+#include "zolv/util/builders.h"
 
 namespace zolv::transpiler {
 
@@ -61,7 +62,7 @@ bool isPrototype(ast::Node& node) {
 // without a name gets one here.
 std::string docName(goast::Decl* decl, goast::Arena& arena) {
   if (auto* func = goast::As<goast::FuncDecl>(decl)) {
-    if (func->Name == nullptr) func->Name = RawIdent(arena, kNoName);
+    if (func->Name == nullptr) func->Name = util::RawIdent(arena, kNoName);
     return func->Name->Name;
   }
   auto* gen = goast::Cast<goast::GenDecl>(decl);

@@ -78,11 +78,7 @@ class Counter {
  public:
   goast::Expr* Next(goast::Arena& arena) const {
     if (known_) return util::NewIntLit(arena, *known_);
-    auto* sum = arena.New<goast::BinaryExpr>();
-    sum->X = RawIdent(arena, base_);
-    sum->Op = token::ADD;
-    sum->Y = util::NewIntLit(arena, offset_);
-    return sum;
+    return util::NewBinaryExpr(arena, util::RawIdent(arena, base_), token::ADD, util::NewIntLit(arena, offset_));
   }
 
   void Advance() {
@@ -124,7 +120,7 @@ EnumConstantResult transpileEnumConstantDecl(program::Program& p, ast::EnumConst
   EnumConstantResult result;
   goast::Expr* value = nullptr;
   if (n.ChildNodes.empty()) {
-    value = RawIdent(arena, "iota");
+    value = util::RawIdent(arena, "iota");
   } else {
     ExprResult translated = transpileToExpr(n.ChildNodes.front(), p, false);
     if (translated.err) throw base::Panic(translated.err);
@@ -135,7 +131,7 @@ EnumConstantResult transpileEnumConstantDecl(program::Program& p, ast::EnumConst
   }
   auto* valueSpec = arena.New<goast::ValueSpec>();
   valueSpec->Names = {util::NewIdent(arena, n.Name)};
-  valueSpec->Type = RawIdent(arena, "int");
+  valueSpec->Type = util::RawIdent(arena, "int");
   valueSpec->Values = {value};
   std::vector<goast::Comment*> warnings = p.GetMessageComments();
   if (!warnings.empty()) {
@@ -226,14 +222,7 @@ DeclResult transpileEnumDecl(program::Program& p, ast::EnumDecl& n) {
   // first, would repeat the alias, which Go rejects.
   if (!p.IsTypeAlreadyDefined(n.Name)) {
     goast::Arena& arena = p.Arena();
-    auto* alias = arena.New<goast::TypeSpec>();
-    alias->Name = util::NewIdent(arena, n.Name);
-    alias->Assign = 1;
-    alias->Type = RawIdent(arena, "int32");
-    auto* decl = arena.New<goast::GenDecl>();
-    decl->Tok = token::TYPE;
-    decl->Specs = {alias};
-    decls.push_back(decl);
+    decls.push_back(util::NewTypeDecl(arena, util::NewIdent(arena, n.Name), util::RawIdent(arena, "int32"), true));
     p.DefineType(n.Name);
   }
   DeclResult block = transpileEnumDeclWithType(p, n, n.Name);

@@ -158,8 +158,8 @@ TEST(TranspileEnumDeclWithType, ProblemsBecomeWarnings) {
           goast::Arena& arena = p.Arena();
           return ExprResult{util::NewCallExpr(arena, "size", {}),
                             "int",
-                            {NewCommentStmt(arena, "// before")},
-                            {NewCommentStmt(arena, "// after"), NewCommentStmt(arena, "// after")},
+                            {util::NewCommentStmt(arena, "// before")},
+                            {util::NewCommentStmt(arena, "// after"), util::NewCommentStmt(arena, "// after")},
                             base::Error()};
         });
     DeclResult r = transpileEnumDeclWithType(f.p, *enumsNamed(f, "letters").front(), "letters");

@@ -10,6 +10,7 @@
 #include "golang/token/token.h"
 #include "zolv/transpiler/expressions.h"
 #include "zolv/transpiler/test_support.h"
+#include "zolv/util/builders.h"
 
 namespace zolv::transpiler::testing {
 
@@ -47,7 +48,7 @@ class OperatorRows {
       return x;
     }));
     rows_.push_back(std::make_unique<Row>(table, ast::Kind::DeclRefExpr, [](ast::Node& n, program::Program& p, bool) {
-      return ExprResult{RawIdent(p.Arena(), ast::Cast<ast::DeclRefExpr>(n).Name), "int", {}, {}, base::Error()};
+      return ExprResult{util::RawIdent(p.Arena(), ast::Cast<ast::DeclRefExpr>(n).Name), "int", {}, {}, base::Error()};
     }));
   }
 

@@ -20,13 +20,6 @@ using golang::fmt::Errorf;
 
 namespace {
 
-goast::BasicLit* basicLit(goast::Arena& arena, token::Token kind, std::string value) {
-  auto* lit = arena.New<goast::BasicLit>();
-  lit->Kind = kind;
-  lit->Value = std::move(value);
-  return lit;
-}
-
 // Whether the text is a whole number as FormatFloat writes one: digits,
 // perhaps after a minus sign.
 bool isWholeNumberText(std::string_view text) {
@@ -39,7 +32,7 @@ bool isWholeNumberText(std::string_view text) {
 }
 
 ExprResult integerLiteral(ast::IntegerLiteral& n, program::Program& p) {
-  return {basicLit(p.Arena(), token::INT, n.Value), "int", {}, {}, base::Error()};
+  return {util::NewBasicLit(p.Arena(), token::INT, n.Value), "int", {}, {}, base::Error()};
 }
 
 ExprResult floatingLiteral(ast::FloatingLiteral& n, program::Program& p) {
@@ -71,7 +64,7 @@ ExprResult characterLiteral(ast::CharacterLiteral& n, program::Program& p) {
   } else {
     text = golang::strconv::QuoteRune(n.Value);
   }
-  return {basicLit(p.Arena(), token::CHAR, std::move(text)), "char", {}, {}, base::Error()};
+  return {util::NewBasicLit(p.Arena(), token::CHAR, std::move(text)), "char", {}, {}, base::Error()};
 }
 
 ExprResult fromTypeResult(ExprTypeResult r) { return {r.expr, std::move(r.exprType), {}, {}, std::move(r.err)}; }

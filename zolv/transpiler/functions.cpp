@@ -68,14 +68,6 @@ std::string joined(const std::vector<std::string>& texts, std::string_view separ
   return out;
 }
 
-goast::AssignStmt* assign(goast::Arena& arena, goast::Expr* left, token::Token tok, goast::Expr* right) {
-  auto* stmt = arena.New<goast::AssignStmt>();
-  stmt->Lhs = {left};
-  stmt->Tok = tok;
-  stmt->Rhs = {right};
-  return stmt;
-}
-
 // The statements that rebuild main's C parameters from the process
 // arguments, for the Go parameters `params` (argc, argv):
 //
@@ -94,41 +86,39 @@ Stmts mainParameterStmts(program::Program& p, const goast::FieldList& params) {
   goast::Arena& arena = p.Arena();
   std::vector<goast::Ident*> names;
   for (const goast::Field* field : params.List) {
-    for (const goast::Ident* name : field->Names) names.push_back(RawIdent(arena, name->Name));
+    for (const goast::Ident* name : field->Names) names.push_back(util::RawIdent(arena, name->Name));
   }
   Stmts stmts;
   if (names.empty()) return stmts;
 
   p.AddImport("os");
   const std::string argc = names[0]->Name;
-  stmts.push_back(assign(arena, RawIdent(arena, argc), token::DEFINE,
-                         util::NewCallExpr(arena, "int32", {util::NewCallExpr(arena, "len", {RawIdent(arena, "os.Args")})})));
+  goast::Expr* argCount = util::NewCallExpr(arena, "len", {util::RawIdent(arena, "os.Args")});
+  stmts.push_back(util::NewAssignStmt(arena, util::RawIdent(arena, argc), token::DEFINE,
+                                      util::NewCallExpr(arena, "int32", {argCount})));
   if (names.size() >= 2) {
     const std::string argv = names[1]->Name;
     auto* empty = arena.New<goast::CompositeLit>();
     empty->Type = util::typeToExpr(arena, "[][]byte");
-    stmts.push_back(assign(arena, RawIdent(arena, argv), token::DEFINE, empty));
+    stmts.push_back(util::NewAssignStmt(arena, util::RawIdent(arena, argv), token::DEFINE, empty));
 
-    auto* terminated = arena.New<goast::BinaryExpr>();
-    terminated->X = RawIdent(arena, kArgvLoopVariable);
-    terminated->Op = token::ADD;
-    terminated->Y = util::NewStringLit(arena, "\"\\x00\"");
-    auto* body = arena.New<goast::BlockStmt>();
-    body->List = {assign(arena, RawIdent(arena, argv), token::ASSIGN,
-                         util::NewCallExpr(arena, "append",
-                                           {RawIdent(arena, argv), util::NewCallExpr(arena, "[]byte", {terminated})}))};
+    goast::Expr* terminated = util::NewBinaryExpr(arena, util::RawIdent(arena, kArgvLoopVariable), token::ADD,
+                                                  util::NewStringLit(arena, "\"\\x00\""));
+    goast::Expr* appended = util::NewCallExpr(
+        arena, "append", {util::RawIdent(arena, argv), util::NewCallExpr(arena, "[]byte", {terminated})});
     auto* loop = arena.New<goast::RangeStmt>();
-    loop->Key = RawIdent(arena, "_");
-    loop->Value = RawIdent(arena, kArgvLoopVariable);
+    loop->Key = util::RawIdent(arena, "_");
+    loop->Value = util::RawIdent(arena, kArgvLoopVariable);
     loop->Tok = token::DEFINE;
-    loop->X = RawIdent(arena, "os.Args");
-    loop->Body = body;
+    loop->X = util::RawIdent(arena, "os.Args");
+    loop->Body =
+        util::NewBlockStmt(arena, {util::NewAssignStmt(arena, util::RawIdent(arena, argv), token::ASSIGN, appended)});
     stmts.push_back(loop);
 
-    stmts.push_back(assign(arena, RawIdent(arena, argv), token::ASSIGN,
-                           util::NewCallExpr(arena, "append", {RawIdent(arena, argv), util::NewNil(arena)})));
+    goast::Expr* terminator = util::NewCallExpr(arena, "append", {util::RawIdent(arena, argv), util::NewNil(arena)});
+    stmts.push_back(util::NewAssignStmt(arena, util::RawIdent(arena, argv), token::ASSIGN, terminator));
   }
-  stmts.push_back(assign(arena, RawIdent(arena, "_"), token::ASSIGN, RawIdent(arena, argc)));
+  stmts.push_back(util::NewAssignStmt(arena, util::RawIdent(arena, "_"), token::ASSIGN, util::RawIdent(arena, argc)));
   return stmts;
 }
 
@@ -185,7 +175,7 @@ DeclResult translateFunction(ast::FunctionDecl& n, program::Program& p) {
   bool namedResult = false;
   const bool endsInReturn = !block->List.empty() && goast::Is<goast::ReturnStmt>(block->List.back());
   if (!endsInReturn && !resultType.empty()) {
-    block->List.push_back(p.Arena().New<goast::ReturnStmt>());
+    block->List.push_back(util::NewReturnStmt(p.Arena()));
     namedResult = true;
   }
   if (definition.ReturnType == "void" && endsInReturn) block->List.pop_back();
@@ -232,7 +222,7 @@ goast::FieldList* getFieldList(program::Program& p, ast::FunctionDecl& f, const 
     auto* ellipsis = arena.New<goast::Ellipsis>();
     ellipsis->Elt = util::typeToExpr(arena, "interface{}");
     auto* field = arena.New<goast::Field>();
-    field->Names = {RawIdent(arena, kVariadicParameter)};
+    field->Names = {util::RawIdent(arena, kVariadicParameter)};
     field->Type = ellipsis;
     list->List.push_back(field);
   }

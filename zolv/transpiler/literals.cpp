@@ -160,7 +160,7 @@ ExprTypeResult transpileStringLiteral(program::Program& p, ast::StringLiteral& n
   auto [size, sizeErr] = types::GetAmountArraySize(n.Type, p);
   if (arrayToArray) {
     const std::string text = Sprintf("func() (b [%v]byte) {copy(b[:], %s);return }()", size, Quote(n.Value));
-    return {RawIdent(arena, text), n.Type, sizeErr};
+    return {util::RawIdent(arena, text), n.Type, sizeErr};
   }
   const int64_t fill = sizeErr ? 0 : size;
 

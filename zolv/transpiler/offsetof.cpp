@@ -96,19 +96,12 @@ std::vector<DesignatorStep> designatorSteps(std::string_view text) {
 }
 
 goast::Expr* offsetofCall(goast::Arena& arena, goast::Expr* x, std::string_view field) {
-  auto* selector = arena.New<goast::SelectorExpr>();
-  selector->X = x;
-  selector->Sel = RawIdent(arena, field);
-  return util::NewCallExpr(arena, "unsafe.Offsetof", {selector});
+  return util::NewCallExpr(arena, "unsafe.Offsetof", {util::NewSelectorExpr(arena, x, field)});
 }
 
 goast::Expr* add(goast::Arena& arena, goast::Expr* sum, goast::Expr* term) {
   if (sum == nullptr) return term;
-  auto* binary = arena.New<goast::BinaryExpr>();
-  binary->X = sum;
-  binary->Op = token::ADD;
-  binary->Y = term;
-  return binary;
+  return util::NewBinaryExpr(arena, sum, token::ADD, term);
 }
 
 // unsafe.Offsetof(R{}.a.b) is the offset of b within a, not within R, and
@@ -117,7 +110,7 @@ goast::Expr* add(goast::Arena& arena, goast::Expr* sum, goast::Expr* term) {
 // before it, and index * element size for each subscript.
 goast::Expr* offsetExpr(goast::Arena& arena, std::string_view record, std::string_view member) {
   auto* zero = arena.New<goast::CompositeLit>();
-  zero->Type = RawIdent(arena, record);
+  zero->Type = util::RawIdent(arena, record);
   std::vector<DesignatorStep> steps = designatorSteps(member);
   if (steps.size() < 2) return offsetofCall(arena, zero, member);
 
@@ -126,31 +119,15 @@ goast::Expr* offsetExpr(goast::Arena& arena, std::string_view record, std::strin
   for (const DesignatorStep& step : steps) {
     if (!step.subscript) {
       sum = add(arena, sum, offsetofCall(arena, value, step.text));
-      auto* selector = arena.New<goast::SelectorExpr>();
-      selector->X = value;
-      selector->Sel = RawIdent(arena, step.text);
-      value = selector;
+      value = util::NewSelectorExpr(arena, value, step.text);
       continue;
     }
-    auto* element = arena.New<goast::IndexExpr>();
-    element->X = value;
-    element->Index = util::NewIntLit(arena, 0);
-    goast::Expr* index = RawIdent(arena, step.text);
-    if (!std::all_of(step.text.begin(), step.text.end(), isIdentifierChar)) {
-      auto* paren = arena.New<goast::ParenExpr>();
-      paren->X = index;
-      index = paren;
-    }
-    auto* term = arena.New<goast::BinaryExpr>();
-    term->X = index;
-    term->Op = token::MUL;
-    term->Y = util::NewCallExpr(arena, "unsafe.Sizeof", {element});
-    sum = add(arena, sum, term);
-
-    auto* indexed = arena.New<goast::IndexExpr>();
-    indexed->X = value;
-    indexed->Index = RawIdent(arena, step.text);
-    value = indexed;
+    goast::Expr* element = util::NewIndexZero(arena, value);
+    goast::Expr* index = util::RawIdent(arena, step.text);
+    if (!std::all_of(step.text.begin(), step.text.end(), isIdentifierChar)) index = util::NewParenExpr(arena, index);
+    sum = add(arena, sum,
+              util::NewBinaryExpr(arena, index, token::MUL, util::NewCallExpr(arena, "unsafe.Sizeof", {element})));
+    value = util::NewIndexExpr(arena, value, util::RawIdent(arena, step.text));
   }
   return sum;
 }

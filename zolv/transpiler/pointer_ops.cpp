@@ -34,10 +34,6 @@ bool comparesWithNil(std::string_view cType) {
 
 goast::Expr* lenOf(goast::Arena& arena, goast::Expr* x) { return util::NewCallExpr(arena, "len", {x}); }
 
-goast::Expr* binary(goast::Arena& arena, goast::Expr* x, token::Token op, goast::Expr* y) {
-  return util::NewBinaryExpr(arena, x, op, y, "", false);
-}
-
 // The end of the typedef chain of a type text; a chain that comes back to a
 // name already followed stops there.
 std::string followTypedefs(const program::Program& p, std::string cType) {
@@ -66,25 +62,25 @@ PointerExpr compare(program::Program& p, goast::Expr* val1, std::string_view val
     if (right.err) return {right.expr, std::move(left.postStmts), right.err};
     Stmts post = std::move(left.postStmts);
     post.insert(post.end(), right.postStmts.begin(), right.postStmts.end());
-    return {binary(arena, left.expr, op, right.expr), std::move(post), base::Error()};
+    return {util::NewBinaryExpr(arena, left.expr, op, right.expr), std::move(post), base::Error()};
   }
 
   const bool leftNil = isNilIdent(val1);
   const bool rightNil = isNilIdent(val2);
   if (rightNil && !leftNil) {
     // An empty or nil slice is the null pointer.
-    if (comparesWithNil(val1Type)) return {binary(arena, val1, op, val2), {}, base::Error()};
-    return {binary(arena, lenOf(arena, val1), op, util::NewIntLit(arena, 0)), {}, base::Error()};
+    if (comparesWithNil(val1Type)) return {util::NewBinaryExpr(arena, val1, op, val2), {}, base::Error()};
+    return {util::NewBinaryExpr(arena, lenOf(arena, val1), op, util::NewIntLit(arena, 0)), {}, base::Error()};
   }
   if (leftNil && !rightNil) {
-    if (comparesWithNil(val2Type)) return {binary(arena, val1, op, val2), {}, base::Error()};
-    return {binary(arena, util::NewIntLit(arena, 0), op, lenOf(arena, val2)), {}, base::Error()};
+    if (comparesWithNil(val2Type)) return {util::NewBinaryExpr(arena, val1, op, val2), {}, base::Error()};
+    return {util::NewBinaryExpr(arena, util::NewIntLit(arena, 0), op, lenOf(arena, val2)), {}, base::Error()};
   }
 
   p.AddImport("unsafe");
   PointerExpr difference = SubTwoPnts(p, val1, val1Type, val2, val2Type, sizeOf);
   if (difference.err) return difference;
-  return {binary(arena, difference.expr, op, util::NewIntLit(arena, 0)), std::move(difference.postStmts),
+  return {util::NewBinaryExpr(arena, difference.expr, op, util::NewIntLit(arena, 0)), std::move(difference.postStmts),
           base::Error()};
 }
 
@@ -118,8 +114,7 @@ BitCastResult bitCast(goast::Expr* expr, const std::string& from, const std::str
   goast::Arena& arena = p.Arena();
   goast::Expr* pointer =
       util::NewCallExpr(arena, "unsafe.Pointer", {util::NewCallExpr(arena, "uintptr", {address.expr})});
-  auto* view = arena.New<goast::SliceExpr>();
-  view->X = util::NewCallExpr(arena, "(*" + arrayType + ")", {pointer});
+  goast::SliceExpr* view = util::NewSliceExpr(arena, util::NewCallExpr(arena, "(*" + arrayType + ")", {pointer}));
   return {view, to, std::move(address.postStmts), base::Error()};
 }
 
@@ -133,8 +128,8 @@ PointerExpr SubTwoPnts(program::Program& p, goast::Expr* val1, std::string_view 
   if (right.err) return {nullptr, std::move(left.postStmts), Errorf("SubTwoPnts:%v", right.err)};
 
   goast::Arena& arena = p.Arena();
-  auto* difference = arena.New<goast::ParenExpr>();
-  difference->X = binary(arena, left.expr, token::SUB, right.expr);
+  goast::ParenExpr* difference =
+      util::NewParenExpr(arena, util::NewBinaryExpr(arena, left.expr, token::SUB, right.expr));
   Stmts post = std::move(left.postStmts);
   post.insert(post.end(), right.postStmts.begin(), right.postStmts.end());
   return {difference, std::move(post), base::Error()};

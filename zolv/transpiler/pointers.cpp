@@ -28,20 +28,6 @@ std::string viewArrayPointer(std::string_view goType) {
   return Sprintf("(*[%d]%s)", kSliceViewLength, goType);
 }
 
-// X[:], the whole of an array pointer.
-goast::SliceExpr* wholeSlice(goast::Arena& arena, goast::Expr* x) {
-  auto* slice = arena.New<goast::SliceExpr>();
-  slice->X = x;
-  return slice;
-}
-
-goast::IndexExpr* indexZero(goast::Arena& arena, goast::Expr* x) {
-  auto* index = arena.New<goast::IndexExpr>();
-  index->X = x;
-  index->Index = util::NewIntLit(arena, 0);
-  return index;
-}
-
 // The pointer types that are Go pointers, not slices.
 bool isFilePointer(std::string_view cType) { return cType == "FILE *" || cType == "struct _IO_FILE *"; }
 
@@ -69,23 +55,19 @@ PointerExpr pointerAddress(program::Program& p, goast::Expr* expr, std::string_v
   goast::Expr* element = expr;
   if (auto* ident = goast::As<goast::Ident>(expr)) {
     if (ident->Name == "nil") return {util::NewIntLit(arena, 0), {}, base::Error()};
-    if (!isFilePointer(cType)) element = indexZero(arena, expr);
+    if (!isFilePointer(cType)) element = util::NewIndexZero(arena, expr);
   } else if (goast::Is<goast::SelectorExpr>(expr) || goast::Is<goast::IndexExpr>(expr)) {
     // A FILE pointer member is a Go pointer and cannot be indexed.
-    if (!isFilePointer(cType)) element = indexZero(arena, expr);
+    if (!isFilePointer(cType)) element = util::NewIndexZero(arena, expr);
   } else if (auto* star = goast::As<goast::StarExpr>(expr)) {
-    auto* paren = arena.New<goast::ParenExpr>();
-    paren->X = star;
-    if (!isFilePointer(cType)) element = indexZero(arena, paren);
+    goast::ParenExpr* paren = util::NewParenExpr(arena, star);
+    if (!isFilePointer(cType)) element = util::NewIndexZero(arena, paren);
   } else if (auto* slice = goast::As<goast::SliceExpr>(expr)) {
     if (slice->X == nullptr) throw base::Panic(std::string("slice is nil"));
     // The low bound goes into the slice expression itself, for its other
     // users too.
     if (slice->Low == nullptr) slice->Low = util::NewIntLit(arena, 0);
-    auto* index = arena.New<goast::IndexExpr>();
-    index->X = slice->X;
-    index->Index = slice->Low;
-    element = index;
+    element = util::NewIndexExpr(arena, slice->X, slice->Low);
   }
 
   if (sizeOf < 1) {
@@ -97,16 +79,11 @@ PointerExpr pointerAddress(program::Program& p, goast::Expr* expr, std::string_v
   if (goast::Is<goast::CallExpr>(expr)) {
     // A call result has no address: hold it in a variable and read the
     // first word of the value, the data pointer of a slice.
-    auto* define = arena.New<goast::AssignStmt>();
-    define->Lhs = {RawIdent(arena, kTempName)};
-    define->Tok = token::DEFINE;
-    define->Rhs = {expr};
-    auto* firstWord = arena.New<goast::StarExpr>();
-    firstWord->X = util::NewCallExpr(
-        arena, "(**byte)",
-        {util::NewCallExpr(arena, "unsafe.Pointer", {util::NewUnaryExpr(arena, RawIdent(arena, kTempName), token::AND)})});
-    auto* ret = arena.New<goast::ReturnStmt>();
-    ret->Results = {addressDividedBy(arena, firstWord, sizeOf)};
+    goast::AssignStmt* define = util::NewAssignStmt(arena, util::RawIdent(arena, kTempName), token::DEFINE, expr);
+    goast::Expr* held = util::NewUnaryExpr(arena, util::RawIdent(arena, kTempName), token::AND);
+    goast::StarExpr* firstWord = util::NewStarExpr(
+        arena, util::NewCallExpr(arena, "(**byte)", {util::NewCallExpr(arena, "unsafe.Pointer", {held})}));
+    goast::ReturnStmt* ret = util::NewReturnStmt(arena, addressDividedBy(arena, firstWord, sizeOf));
     return {util::NewFuncClosure(arena, "int64", {define, ret}), {}, base::Error()};
   }
 
@@ -119,7 +96,7 @@ PointerExpr pointerAddress(program::Program& p, goast::Expr* expr, std::string_v
 goast::Expr* CreateSliceFromReference(goast::Arena& arena, std::string_view goType, goast::Expr* expr) {
   const std::string type = goType.empty() ? std::string("interface{}") : std::string(goType);
   goast::Expr* pointer = util::NewCallExpr(arena, "unsafe.Pointer", {util::NewUnaryExpr(arena, expr, token::AND)});
-  return wholeSlice(arena, util::NewCallExpr(arena, viewArrayPointer(type), {pointer}));
+  return util::NewSliceExpr(arena, util::NewCallExpr(arena, viewArrayPointer(type), {pointer}));
 }
 
 std::string UnsafeConvertFunctionName(std::string_view goType) {
@@ -174,22 +151,18 @@ void GetUnsafeConvertDecls(program::Program& p) {
     doc->List = {line};
 
     auto* param = arena.New<goast::Field>();
-    param->Names = {RawIdent(arena, kUnsafeConvertParameter)};
+    param->Names = {util::RawIdent(arena, kUnsafeConvertParameter)};
     param->Type = util::NewTypeIdent(arena, "*" + goType);
     auto* params = arena.New<goast::FieldList>();
     params->List = {param};
 
-    goast::Expr* view = wholeSlice(
-        arena, util::NewCallExpr(arena, viewArrayPointer(goType),
-                                 {util::NewCallExpr(arena, "unsafe.Pointer", {RawIdent(arena, kUnsafeConvertParameter)})}));
-    auto* ret = arena.New<goast::ReturnStmt>();
-    ret->Results = {view};
-    auto* body = arena.New<goast::BlockStmt>();
-    body->List = {ret};
+    goast::Expr* pointer = util::NewCallExpr(arena, "unsafe.Pointer", {util::RawIdent(arena, kUnsafeConvertParameter)});
+    goast::Expr* view = util::NewSliceExpr(arena, util::NewCallExpr(arena, viewArrayPointer(goType), {pointer}));
+    goast::BlockStmt* body = util::NewBlockStmt(arena, {util::NewReturnStmt(arena, view)});
 
     auto* decl = arena.New<goast::FuncDecl>();
     decl->Doc = doc;
-    decl->Name = RawIdent(arena, name);
+    decl->Name = util::RawIdent(arena, name);
     decl->Type = util::NewFuncType(arena, params, "[]" + goType, false);
     decl->Body = body;
     p.File->Decls.push_back(decl);

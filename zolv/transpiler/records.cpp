@@ -33,13 +33,7 @@ goast::GenDecl* structTypeDecl(goast::Arena& arena, std::string_view name, std::
   list->List = std::move(fields);
   auto* structType = arena.New<goast::StructType>();
   structType->Fields = list;
-  auto* spec = arena.New<goast::TypeSpec>();
-  spec->Name = util::NewIdent(arena, name);
-  spec->Type = structType;
-  auto* decl = arena.New<goast::GenDecl>();
-  decl->Tok = token::TYPE;
-  decl->Specs = {spec};
-  return decl;
+  return util::NewTypeDecl(arena, util::NewIdent(arena, name), structType, false);
 }
 
 // Names the unnamed records among the children after the field that follows
@@ -173,7 +167,8 @@ base::Result<goast::Field*> newFunctionField(program::Program& p, std::string_vi
   goast::Arena& arena = p.Arena();
   auto* field = arena.New<goast::Field>();
   field->Names = {util::NewIdent(arena, name)};
-  field->Type = RawIdent(arena, types::ResolveType(p, cType).value);  // its error leaves the text as good as it gets
+  // ResolveType's error leaves the text as good as it gets.
+  field->Type = util::RawIdent(arena, types::ResolveType(p, cType).value);
   return {field, base::Error()};
 }
 
@@ -210,7 +205,7 @@ base::Result<goast::Field*> transpileFieldDecl(program::Program& p, ast::FieldDe
   base::Error result;
   if (field->Type == nullptr) {
     result = Errorf("found nil transpileFieldDecl in field Type %v , %v : %v", &n, field, base::Error());
-    field->Type = RawIdent(arena, n.Type);
+    field->Type = util::RawIdent(arena, n.Type);
   }
   if (auto* ident = goast::As<goast::Ident>(field->Type); ident != nullptr && ident->Name.empty()) {
     ident->Name = "ZOLV_FIELD_DECL_NAME_EMPTY";

@@ -42,23 +42,4 @@ Stmts combineStmts(const Stmts& pre, goast::Stmt* stmt, const Stmts& post) {
   return stmts;
 }
 
-goast::Ident* RawIdent(goast::Arena& arena, std::string_view name) {
-  auto* ident = arena.New<goast::Ident>();
-  ident->Name = std::string(name);
-  return ident;
-}
-
-goast::ExprStmt* NewCommentStmt(goast::Arena& arena, std::string_view text) {
-  auto* stmt = arena.New<goast::ExprStmt>();
-  stmt->X = RawIdent(arena, text);
-  return stmt;
-}
-
-Stmts CommentStmts(goast::Arena& arena, const std::vector<goast::Comment*>& comments) {
-  Stmts stmts;
-  stmts.reserve(comments.size());
-  for (const goast::Comment* comment : comments) stmts.push_back(NewCommentStmt(arena, base::Deref(comment).Text));
-  return stmts;
-}
-
 }  // namespace zolv::transpiler

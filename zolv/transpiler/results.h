@@ -86,16 +86,4 @@ std::pair<Stmts, Stmts> combinePreAndPostStmts(Stmts pre, Stmts post, const Stmt
 // are checked first.
 Stmts combineStmts(const Stmts& pre, golang::ast::Stmt* stmt, const Stmts& post);
 
-// A comment statement: an expression statement whose expression is one
-// identifier holding the whole comment text ("// Warning ...", "/* ... */").
-// The printer writes it on a line of its own, so it reads as a comment.
-golang::ast::ExprStmt* NewCommentStmt(golang::ast::Arena& arena, std::string_view text);
-
-// One comment statement per comment, in order.
-Stmts CommentStmts(golang::ast::Arena& arena, const std::vector<golang::ast::Comment*>& comments);
-
-// An identifier made directly, without the keyword rules of util::NewIdent:
-// for placeholders and generated names that must stay exactly as written.
-golang::ast::Ident* RawIdent(golang::ast::Arena& arena, std::string_view name);
-
 }  // namespace zolv::transpiler

@@ -1,4 +1,4 @@
-// The list helpers, the comment statement and the frame trail.
+// The list helpers and the frame trail.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -71,18 +71,6 @@ TEST(StatementLists, NilChecks) {
   EXPECT_EQ(panicText([&] { nilFilterStmts({ok[0], nullptr}); }), "Found nil stmt");
   EXPECT_EQ(panicText([&] { nilFilterDecl({arena.New<goast::FuncDecl>()}); }), "");
   EXPECT_EQ(panicText([&] { nilFilterDecl({arena.New<goast::FuncDecl>(), nullptr}); }), "Found nil decl");
-}
-
-TEST(CommentStmt, PrintsItsTextOnALineOfItsOwn) {
-  goast::Arena arena;
-  goast::ExprStmt* stmt = NewCommentStmt(arena, "// Warning (*ast.IfStmt): if");
-  auto* ident = goast::As<goast::Ident>(stmt->X);
-  ASSERT_NE(ident, nullptr);
-  EXPECT_EQ(ident->Name, "// Warning (*ast.IfStmt): if");  // no keyword suffix
-
-  auto* block = arena.New<goast::BlockStmt>();
-  block->List = {NewCommentStmt(arena, "/* block */"), arena.New<goast::ReturnStmt>()};
-  EXPECT_EQ(testing::GoText(block), "{\n\t/* block */\n\treturn\n}");
 }
 
 TEST(FrameTrail, InnermostFirstAndOnlyWhileUnwinding) {

@@ -20,7 +20,7 @@ namespace {
 
 StmtResult translateReturn(ast::ReturnStmt& n, program::Program& p) {
   goast::Arena& arena = p.Arena();
-  if (n.ChildNodes.empty()) return {arena.New<goast::ReturnStmt>(), {}, {}, base::Error()};
+  if (n.ChildNodes.empty()) return {util::NewReturnStmt(arena), {}, {}, base::Error()};
 
   ExprResult operand = atomicOperation(n.ChildNodes.front(), p);
   if (operand.err) return {nullptr, {}, {}, operand.err};
@@ -42,16 +42,14 @@ StmtResult translateReturn(ast::ReturnStmt& n, program::Program& p) {
     // main has no result in Go: its value is the exit status.
     auto* literal = goast::As<goast::BasicLit>(operand.expr);
     if (literal != nullptr && literal->Value == "0") {
-      stmt = arena.New<goast::ReturnStmt>();
+      stmt = util::NewReturnStmt(arena);
     } else {
       p.AddImport(program::SupportPackagePath());
       stmt = util::NewExprStmt(
           arena, util::NewCallExpr(arena, "noarch.Exit", {util::NewCallExpr(arena, "int32", {value})}));
     }
   } else {
-    auto* ret = arena.New<goast::ReturnStmt>();
-    ret->Results = {value};
-    stmt = ret;
+    stmt = util::NewReturnStmt(arena, value);
   }
   return {stmt, std::move(operand.preStmts), std::move(operand.postStmts), base::Error()};
 }

@@ -96,13 +96,6 @@ base::Result<int64_t> alignmentOf(program::Program& p, std::string_view cType, i
   return types::SizeOf(p, s);
 }
 
-// A comment statement (NewCommentStmt) is an expression statement only in
-// form: it holds no value to return.
-bool isCommentStmt(const goast::ExprStmt& stmt) {
-  const auto* ident = goast::As<goast::Ident>(stmt.X);
-  return ident != nullptr && (ident->Name.starts_with("//") || ident->Name.starts_with("/*"));
-}
-
 }  // namespace
 
 ExprResult transpileUnaryExprOrTypeTraitExpr(ast::UnaryExprOrTypeTraitExpr& n, program::Program& p) {
@@ -128,10 +121,8 @@ ExprResult transpileStmtExpr(ast::StmtExpr& n, program::Program& p) {
   Stmts stmts = base::Deref(body.block).List;
   if (!resultType.empty() && !stmts.empty()) {
     auto* last = goast::As<goast::ExprStmt>(stmts.back());
-    if (last != nullptr && !isCommentStmt(*last)) {
-      auto* ret = p.Arena().New<goast::ReturnStmt>();
-      ret->Results = {last->X};
-      stmts.back() = ret;
+    if (last != nullptr && !util::IsCommentStmt(*last)) {
+      stmts.back() = util::NewReturnStmt(p.Arena(), last->X);
     }
   }
   return {util::NewFuncClosure(p.Arena(), resultType, std::move(stmts)), n.Type, std::move(body.preStmts),

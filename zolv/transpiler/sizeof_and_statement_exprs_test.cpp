@@ -161,7 +161,7 @@ class StandIns {
       : ref_(expressionTable(), ast::Kind::DeclRefExpr,
              [](ast::Node& node, program::Program& p, bool) {
                auto& ref = ast::Cast<ast::DeclRefExpr>(node);
-               return ExprResult{RawIdent(p.Arena(), ref.Name), ref.Type, {}, {}, base::Error()};
+               return ExprResult{util::RawIdent(p.Arena(), ref.Name), ref.Type, {}, {}, base::Error()};
              }),
         cast_(expressionTable(), ast::Kind::ImplicitCastExpr,
               [](ast::Node& node, program::Program& p, bool) {
@@ -180,13 +180,13 @@ class StandIns {
                   ExprResult x = transpileToExpr(base::At(op.ChildNodes, 0), p, false);
                   ExprResult y = transpileToExpr(base::At(op.ChildNodes, 1), p, false);
                   std::string text = GoText(x.expr) + " " + op.Operator + " " + GoText(y.expr);
-                  return ExprResult{RawIdent(p.Arena(), text), op.Type, {}, {}, base::Error()};
+                  return ExprResult{util::RawIdent(p.Arena(), text), op.Type, {}, {}, base::Error()};
                 }),
         decl_(statementTable(), ast::Kind::DeclStmt,
               [](ast::Node& node, program::Program& p) {
                 auto& var = ast::Cast<ast::VarDecl>(base::Deref(base::At(node.Children(), 0)));
                 auto* define = p.Arena().New<goast::AssignStmt>();
-                define->Lhs = {RawIdent(p.Arena(), var.Name)};
+                define->Lhs = {util::RawIdent(p.Arena(), var.Name)};
                 define->Tok = golang::token::DEFINE;
                 define->Rhs = {transpileToExpr(base::At(var.ChildNodes, 0), p, false).expr};
                 return StmtResult{define, {}, {}, base::Error()};
@@ -197,7 +197,7 @@ class StandIns {
             if (child != nullptr) parts.push_back(child);
           }
           auto* stmt = p.Arena().New<goast::IfStmt>();
-          stmt->Cond = RawIdent(p.Arena(), GoText(transpileToExpr(base::At(parts, 0), p, false).expr) + " != 0");
+          stmt->Cond = util::RawIdent(p.Arena(), GoText(transpileToExpr(base::At(parts, 0), p, false).expr) + " != 0");
           stmt->Body = transpileToBlockStmt(base::At(parts, 1), p).block;
           return StmtResult{stmt, {}, {}, base::Error()};
         }) {}

@@ -43,11 +43,7 @@ StmtResult expressionStmt(ast::Node& node, program::Program& p) {
   }
   const std::vector<ast::Node*>& children = node.Children();
   if (r.exprType == types::ToVoid || isVoidCast(&node) || (!children.empty() && isVoidCast(children.front()))) {
-    auto* discard = p.Arena().New<goast::AssignStmt>();
-    discard->Lhs = {RawIdent(p.Arena(), "_")};
-    discard->Tok = token::ASSIGN;
-    discard->Rhs = {r.expr};
-    out.stmt = discard;
+    out.stmt = util::NewAssignStmt(p.Arena(), util::RawIdent(p.Arena(), "_"), token::ASSIGN, r.expr);
     return out;
   }
   out.stmt = util::NewExprStmt(p.Arena(), r.expr);
@@ -141,9 +137,9 @@ StmtResult transpileToStmt(ast::Node* node, program::Program& p) {
 
   // The source comments up to the statement, then every pending warning,
   // stand right before it.
-  Stmts comments = CommentStmts(p.Arena(), p.GetComments(node->Position()));
+  Stmts comments = util::CommentStmts(p.Arena(), p.GetComments(node->Position()));
   r.preStmts.insert(r.preStmts.end(), comments.begin(), comments.end());
-  Stmts warnings = CommentStmts(p.Arena(), p.GetMessageComments());
+  Stmts warnings = util::CommentStmts(p.Arena(), p.GetMessageComments());
   r.preStmts.insert(r.preStmts.end(), warnings.begin(), warnings.end());
 
   nilFilterStmts(r.preStmts);

@@ -12,6 +12,7 @@
 #include "zolv/transpiler/statements.h"
 #include "zolv/transpiler/test_support.h"
 #include "zolv/types/resolve.h"
+#include "zolv/util/builders.h"
 
 namespace zolv::transpiler {
 namespace {
@@ -130,7 +131,7 @@ TEST_F(StmtsFixture, CastsToVoid) {
   {
     ReplacedRow<ExprTranslator> row(expressionTable(), ast::Kind::CStyleCastExpr,
                                     [](ast::Node&, program::Program& p, bool) {
-                                      return ExprResult{RawIdent(p.Arena(), "n"), std::string(types::ToVoid), {}, {},
+                                      return ExprResult{util::RawIdent(p.Arena(), "n"), std::string(types::ToVoid), {}, {},
                                                         base::Error()};
                                     });
     EXPECT_EQ(flat(transpileToStmt(casts[0], f.p)), "_ = n\n");
@@ -139,7 +140,7 @@ TEST_F(StmtsFixture, CastsToVoid) {
   {
     ReplacedRow<ExprTranslator> row(expressionTable(), ast::Kind::IntegerLiteral,
                                     [](ast::Node&, program::Program& p, bool) {
-                                      return ExprResult{RawIdent(p.Arena(), "x"), std::string(types::ToVoid), {}, {},
+                                      return ExprResult{util::RawIdent(p.Arena(), "x"), std::string(types::ToVoid), {}, {},
                                                         base::Error()};
                                     });
     ast::IntegerLiteral* literal = NodesOf<ast::IntegerLiteral>(placement).front();
@@ -159,7 +160,7 @@ TEST_F(StmtsFixture, TheExpressionPath) {
   ast::FunctionDecl* calls = function("calls");
   ASSERT_NE(calls, nullptr);
   ast::CallExpr* call = NodesOf<ast::CallExpr>(calls).front();
-  auto comment = [&](std::string_view text) -> goast::Stmt* { return NewCommentStmt(f.p.Arena(), text); };
+  auto comment = [&](std::string_view text) -> goast::Stmt* { return util::NewCommentStmt(f.p.Arena(), text); };
 
   // The interim form of a call: the statement nil with its warning.
   EXPECT_EQ(flat(transpileToStmt(call, f.p)),
@@ -174,14 +175,14 @@ TEST_F(StmtsFixture, TheExpressionPath) {
   };
   const std::vector<Case> cases = {
       {"an error",
-       {RawIdent(f.p.Arena(), "x"), "int", {comment("/* pre */")}, {comment("/* post */")}, base::Error("bad")},
+       {util::RawIdent(f.p.Arena(), "x"), "int", {comment("/* pre */")}, {comment("/* post */")}, base::Error("bad")},
        "/* pre */\n/* post */\n",
        {"cannot transpileToStmt : cannot transpileToExpr. err = bad"}},
       {"a dropped call", {goast::EmptyCall(), "", {comment("/* pre */")}, {}, base::Error()}, "/* pre */\n", {}},
       {"no expression", {nullptr, "int", {}, {comment("/* post */")}, base::Error()}, "/* post */\n",
        {"cannot transpileToStmt : expr is nil"}},
       {"an expression",
-       {RawIdent(f.p.Arena(), "x"), "int", {comment("/* pre */")}, {comment("/* post */")}, base::Error()},
+       {util::RawIdent(f.p.Arena(), "x"), "int", {comment("/* pre */")}, {comment("/* post */")}, base::Error()},
        "/* pre */\nx\n/* post */\n",
        {}},
   };
@@ -214,7 +215,7 @@ TEST_F(StmtsFixture, DeclarationStatements) {
       statementTable(), ast::Kind::DeclStmt, DeclStmtRow([](ast::DeclStmt& n, program::Program& p) {
         Stmts stmts;
         for (ast::Node* child : n.ChildNodes) {
-          stmts.push_back(NewCommentStmt(p.Arena(), "var " + ast::As<ast::VarDecl>(child)->Name));
+          stmts.push_back(util::NewCommentStmt(p.Arena(), "var " + ast::As<ast::VarDecl>(child)->Name));
         }
         return base::Result<Stmts>{stmts, base::Error()};
       }));

@@ -9,6 +9,7 @@
 #include "golang/token/token.h"
 #include "zolv/transpiler/entry_points.h"
 #include "zolv/transpiler/va_list.h"
+#include "zolv/util/builders.h"
 
 namespace zolv::transpiler {
 
@@ -35,20 +36,6 @@ bool clashesWithType(std::string_view name, std::string_view type) {
 
 void renameOnClash(std::string& name, std::string_view type) {
   if (clashesWithType(name, type)) name += kNameClashSuffix;
-}
-
-goast::GenDecl* boolTypeDecl(goast::Arena& arena) {
-  auto* name = arena.New<goast::Ident>();
-  name->Name = "_Bool";
-  auto* type = arena.New<goast::Ident>();
-  type->Name = "int32";
-  auto* spec = arena.New<goast::TypeSpec>();
-  spec->Name = name;
-  spec->Type = type;
-  auto* decl = arena.New<goast::GenDecl>();
-  decl->Tok = token::TYPE;
-  decl->Specs = {spec};
-  return decl;
 }
 
 goast::GenDecl* importDecl(goast::Arena& arena, const std::string& quotedPath) {
@@ -139,7 +126,10 @@ base::Result<std::string> TranspileAST(std::string_view fileName, std::string_vi
   }
   p.File->Decls.insert(p.File->Decls.end(), decls.begin(), decls.end());
 
-  if (p.IncludeHeaderIsExists("stdbool.h")) p.File->Decls.push_back(boolTypeDecl(p.Arena()));
+  if (p.IncludeHeaderIsExists("stdbool.h")) {
+    p.File->Decls.push_back(util::NewTypeDecl(p.Arena(), util::RawIdent(p.Arena(), "_Bool"),
+                                              util::RawIdent(p.Arena(), "int32"), false));
+  }
 
   // Before the imports are built: the snippets record imports of their own.
   const std::string snippets = p.GetCstdFunction();

@@ -13,6 +13,7 @@
 #include "golang/token/token.h"
 #include "zolv/transpiler/expressions.h"
 #include "zolv/transpiler/frame.h"
+#include "zolv/util/builders.h"
 
 namespace zolv::transpiler {
 
@@ -87,12 +88,6 @@ std::string unionSource(const unionData& u) {
   return text;
 }
 
-golang::ast::Ident* memberType(golang::ast::Arena& arena, const std::string& text) {
-  auto* ident = arena.New<golang::ast::Ident>();
-  ident->Name = text;
-  return ident;
-}
-
 DeclResult generateUnion(golang::ast::Arena& arena, unionData& u, const std::vector<golang::ast::Field*>& fields) {
   for (golang::ast::Field* f : fields) {
     field member;
@@ -137,11 +132,11 @@ DeclResult generateUnion(golang::ast::Arena& arena, unionData& u, const std::vec
   for (size_t i = 0; i < u.Fields.size(); ++i) {
     auto* accessor = golang::ast::Cast<golang::ast::FuncDecl>(base::At(decls, i + 2));
     golang::ast::Field* result = base::At(base::Deref(accessor->Type->Results).List, 0);
-    golang::ast::Cast<golang::ast::StarExpr>(result->Type)->X = memberType(arena, u.Fields[i].TypeField);
+    golang::ast::Cast<golang::ast::StarExpr>(result->Type)->X = util::RawIdent(arena, u.Fields[i].TypeField);
     auto* ret = golang::ast::Cast<golang::ast::ReturnStmt>(base::Deref(accessor->Body).List.back());
     auto* conversion = golang::ast::Cast<golang::ast::CallExpr>(base::At(ret->Results, 0));
     auto* paren = golang::ast::Cast<golang::ast::ParenExpr>(conversion->Fun);
-    golang::ast::Cast<golang::ast::StarExpr>(paren->X)->X = memberType(arena, u.Fields[i].TypeField);
+    golang::ast::Cast<golang::ast::StarExpr>(paren->X)->X = util::RawIdent(arena, u.Fields[i].TypeField);
   }
   return {decls, {}};
 }

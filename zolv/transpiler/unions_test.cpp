@@ -10,6 +10,7 @@
 #include "zolv/transpiler/expressions.h"
 #include "zolv/transpiler/test_support.h"
 #include "zolv/transpiler/unions_test_support.h"
+#include "zolv/util/builders.h"
 
 namespace zolv::transpiler {
 namespace {
@@ -189,7 +190,7 @@ TEST_F(UnionsFixture, MemberExpressionsOfUnionOperands) {
   f.p.TypedefType["number_t"] = "union number";
   ExprTranslator typed = [](ast::Node& node, program::Program& p, bool) {
     ExprResult r;
-    r.expr = RawIdent(p.Arena(), "operand");
+    r.expr = util::RawIdent(p.Arena(), "operand");
     if (auto* ref = ast::As<ast::DeclRefExpr>(&node)) r.exprType = ref->Type;
     if (auto* cast = ast::As<ast::ImplicitCastExpr>(&node)) r.exprType = cast->Type;
     return r;
@@ -219,7 +220,7 @@ TEST_F(UnionsFixture, OperandTranslationKeepsItsWarnings) {
   ReplacedRow refs(expressionTable(), ast::Kind::DeclRefExpr,
                    ExprTranslator([](ast::Node& node, program::Program& p, bool) {
                      ExprResult r;
-                     r.expr = RawIdent(p.Arena(), "operand");
+                     r.expr = util::RawIdent(p.Arena(), "operand");
                      p.AddWarning(base::Error("seen"), &node);
                      r.err = base::Error("dropped");
                      return r;

@@ -41,21 +41,9 @@ bool isNumberType(std::string_view goType) {
 struct nodes {
   ast::Arena& arena;
 
-  ast::Ident* ident(std::string_view name) {
-    auto* n = arena.New<ast::Ident>();
-    n->Name = std::string(name);
-    return n;
-  }
+  ast::Ident* ident(std::string_view name) { return util::RawIdent(arena, name); }
   ast::BasicLit* literal(token::Token kind, std::string_view value) {
-    auto* n = arena.New<ast::BasicLit>();
-    n->Kind = kind;
-    n->Value = std::string(value);
-    return n;
-  }
-  ast::ParenExpr* paren(ast::Expr* x) {
-    auto* n = arena.New<ast::ParenExpr>();
-    n->X = x;
-    return n;
+    return util::NewBasicLit(arena, kind, std::string(value));
   }
   ast::CallExpr* call(ast::Expr* fun, ast::Expr* argument) {
     auto* n = arena.New<ast::CallExpr>();
@@ -71,9 +59,9 @@ struct nodes {
   }
   // T((x)), with T through NewCallExpr.
   ast::Expr* convertParenthesised(std::string_view goType, ast::Expr* x) {
-    return util::NewCallExpr(arena, goType, {paren(x)});
+    return util::NewCallExpr(arena, goType, {util::NewParenExpr(arena, x)});
   }
-  ast::Expr* notEqual(ast::Expr* x, ast::Expr* y) { return util::NewBinaryExpr(arena, x, token::NEQ, y, "", false); }
+  ast::Expr* notEqual(ast::Expr* x, ast::Expr* y) { return util::NewBinaryExpr(arena, x, token::NEQ, y); }
 };
 
 // The literal 0 as the translation writes it: a basic literal or, for a C
@@ -170,9 +158,8 @@ base::Result<ast::Expr*> castByGoTypes(program::Program& p, nodes& make, ast::Ex
     if (match.empty()) match = util::GetRegex(R"(char \*\[(\d+)\])").FindStringSubmatch(L);
     if (!match.empty()) {
       const int64_t k = util::Atoi(match[1]);
-      auto* slice = make.arena.New<ast::SliceExpr>();
-      slice->X = expr;
-      slice->High = make.literal(token::INT, std::to_string(k - 1));
+      ast::Expr* high = make.literal(token::INT, std::to_string(k - 1));
+      ast::SliceExpr* slice = util::NewSliceExpr(make.arena, expr, nullptr, high);
       return {util::NewCallExpr(make.arena, "string", {slice}), {}};
     }
   }
@@ -278,11 +265,11 @@ base::Result<ast::Expr*> cast(program::Program& p, ast::Expr* expr, std::string&
   const std::string f = contains(from, "anonymous union") ? std::string() : from;
 
   if (contains(f, "enum ") && !contains(to, "enum ")) {
-    return CastExpr(p, make.call(make.ident("int32"), make.paren(expr)), "int", to);
+    return CastExpr(p, make.call(make.ident("int32"), util::NewParenExpr(make.arena, expr)), "int", to);
   }
   if (!contains(f, "enum ") && contains(to, "enum ")) {
     const std::string e(base::TrimSpace(internal::replaceAll(to, "enum ", "")));
-    return CastExpr(p, make.call(make.ident(e), make.paren(expr)), to, to);
+    return CastExpr(p, make.call(make.ident(e), util::NewParenExpr(make.arena, expr)), to, to);
   }
 
   if (to == "void *") return {expr, {}};

@@ -13,13 +13,6 @@ namespace token = golang::token;
 
 namespace {
 
-// An identifier with exactly this name, none of NewIdent's rules applied.
-ast::Ident* RawIdent(ast::Arena& arena, std::string_view name) {
-  auto* ident = arena.New<ast::Ident>();
-  ident->Name = std::string(name);
-  return ident;
-}
-
 bool IsTypeSeparator(char c) {
   switch (c) {
     case ' ':
@@ -79,12 +72,6 @@ ast::FieldList* RawResult(ast::Arena& arena, std::string_view type) {
   return results;
 }
 
-ast::BlockStmt* Block(ast::Arena& arena, std::vector<ast::Stmt*> list) {
-  auto* block = arena.New<ast::BlockStmt>();
-  block->List = std::move(list);
-  return block;
-}
-
 // A call without arguments of func <type> { body }.
 ast::CallExpr* CallOfLiteral(ast::Arena& arena, ast::FuncType* type, ast::BlockStmt* body) {
   auto* literal = arena.New<ast::FuncLit>();
@@ -110,14 +97,13 @@ ast::CallExpr* RawCall(ast::Arena& arena, std::string_view function, ast::Expr* 
   return call;
 }
 
-ast::BasicLit* Literal(ast::Arena& arena, token::Token kind, std::string value) {
-  auto* lit = arena.New<ast::BasicLit>();
-  lit->Kind = kind;
-  lit->Value = std::move(value);
-  return lit;
-}
-
 }  // namespace
+
+ast::Ident* RawIdent(ast::Arena& arena, std::string_view name) {
+  auto* ident = arena.New<ast::Ident>();
+  ident->Name = std::string(name);
+  return ident;
+}
 
 ast::Ident* NewIdent(ast::Arena& arena, std::string_view name) {
   std::string text(name);
@@ -173,7 +159,7 @@ ast::FuncType* NewFuncType(ast::Arena& arena, ast::FieldList* params, std::strin
 
 ast::CallExpr* NewFuncClosure(ast::Arena& arena, std::string_view returnType, std::vector<ast::Stmt*> stmts) {
   return CallOfLiteral(arena, NewFuncType(arena, EmptyFieldList(arena), returnType, false),
-                       Block(arena, std::move(stmts)));
+                       NewBlockStmt(arena, std::move(stmts)));
 }
 
 ast::CallExpr* NewAnonymousFunction(ast::Arena& arena, const std::vector<ast::Stmt*>& body,
@@ -185,14 +171,12 @@ ast::CallExpr* NewAnonymousFunction(ast::Arena& arena, const std::vector<ast::St
     deferred_type->Params = EmptyFieldList(arena);
     auto* defer = arena.New<ast::DeferStmt>();
     defer->Defer = 1;
-    defer->Call = CallOfLiteral(arena, deferred_type, Block(arena, std::move(*deferBody)));
+    defer->Call = CallOfLiteral(arena, deferred_type, NewBlockStmt(arena, std::move(*deferBody)));
     defer->Call->Lparen = 1;
     list.push_back(defer);
   }
-  auto* ret = arena.New<ast::ReturnStmt>();
-  ret->Results.push_back(returnValue);
-  list.push_back(ret);
-  return CallOfLiteral(arena, RawResultFuncType(arena, returnType), Block(arena, std::move(list)));
+  list.push_back(NewReturnStmt(arena, returnValue));
+  return CallOfLiteral(arena, RawResultFuncType(arena, returnType), NewBlockStmt(arena, std::move(list)));
 }
 
 ast::Expr* ConvertToUnsigned(ast::Arena& arena, ast::Expr* expr, std::string_view returnType) {
@@ -215,15 +199,10 @@ ast::Expr* ConvertToUnsigned(ast::Arena& arena, ast::Expr* expr, std::string_vie
 
   // int64(expr): a typed operand such as ^x of an int32 must be converted,
   // not assigned, to the temporary.
-  auto* assign = arena.New<ast::AssignStmt>();
-  assign->Lhs.push_back(RawIdent(arena, "zolv_temp_name"));
-  assign->Tok = token::ASSIGN;
-  assign->Rhs.push_back(RawCall(arena, "int64", expr));
+  auto* assign = NewAssignStmt(arena, RawIdent(arena, "zolv_temp_name"), token::ASSIGN, RawCall(arena, "int64", expr));
+  auto* ret = NewReturnStmt(arena, RawCall(arena, returnType, RawIdent(arena, "zolv_temp_name")));
 
-  auto* ret = arena.New<ast::ReturnStmt>();
-  ret->Results.push_back(RawCall(arena, returnType, RawIdent(arena, "zolv_temp_name")));
-
-  return CallOfLiteral(arena, RawResultFuncType(arena, returnType), Block(arena, {declare, assign, ret}));
+  return CallOfLiteral(arena, RawResultFuncType(arena, returnType), NewBlockStmt(arena, {declare, assign, ret}));
 }
 
 ast::Expr* NewBinaryExpr(ast::Arena& arena, ast::Expr* left, token::Token op, ast::Expr* right,
@@ -246,6 +225,91 @@ ast::Expr* NewUnaryExpr(ast::Arena& arena, ast::Expr* expr, token::Token op) {
   return unary;
 }
 
+ast::ParenExpr* NewParenExpr(ast::Arena& arena, ast::Expr* x) {
+  auto* paren = arena.New<ast::ParenExpr>();
+  paren->X = x;
+  return paren;
+}
+
+ast::StarExpr* NewStarExpr(ast::Arena& arena, ast::Expr* x) {
+  auto* star = arena.New<ast::StarExpr>();
+  star->X = x;
+  return star;
+}
+
+ast::SelectorExpr* NewSelectorExpr(ast::Arena& arena, ast::Expr* x, std::string_view sel) {
+  auto* selector = arena.New<ast::SelectorExpr>();
+  selector->X = x;
+  selector->Sel = RawIdent(arena, sel);
+  return selector;
+}
+
+ast::IndexExpr* NewIndexExpr(ast::Arena& arena, ast::Expr* x, ast::Expr* index) {
+  auto* indexed = arena.New<ast::IndexExpr>();
+  indexed->X = x;
+  indexed->Index = index;
+  return indexed;
+}
+
+ast::IndexExpr* NewIndexZero(ast::Arena& arena, ast::Expr* x) { return NewIndexExpr(arena, x, NewIntLit(arena, 0)); }
+
+ast::SliceExpr* NewSliceExpr(ast::Arena& arena, ast::Expr* x, ast::Expr* low, ast::Expr* high) {
+  auto* slice = arena.New<ast::SliceExpr>();
+  slice->X = x;
+  slice->Low = low;
+  slice->High = high;
+  return slice;
+}
+
+ast::AssignStmt* NewAssignStmt(ast::Arena& arena, ast::Expr* left, token::Token tok, ast::Expr* right) {
+  auto* stmt = arena.New<ast::AssignStmt>();
+  stmt->Lhs = {left};
+  stmt->Tok = tok;
+  stmt->Rhs = {right};
+  return stmt;
+}
+
+ast::ReturnStmt* NewReturnStmt(ast::Arena& arena, ast::Expr* value) {
+  auto* stmt = arena.New<ast::ReturnStmt>();
+  if (value != nullptr) stmt->Results = {value};
+  return stmt;
+}
+
+ast::BlockStmt* NewBlockStmt(ast::Arena& arena, std::vector<ast::Stmt*> stmts) {
+  auto* block = arena.New<ast::BlockStmt>();
+  block->List = std::move(stmts);
+  return block;
+}
+
+ast::ExprStmt* NewCommentStmt(ast::Arena& arena, std::string_view text) {
+  auto* stmt = arena.New<ast::ExprStmt>();
+  stmt->X = RawIdent(arena, text);
+  return stmt;
+}
+
+std::vector<ast::Stmt*> CommentStmts(ast::Arena& arena, const std::vector<ast::Comment*>& comments) {
+  std::vector<ast::Stmt*> stmts;
+  stmts.reserve(comments.size());
+  for (const ast::Comment* comment : comments) stmts.push_back(NewCommentStmt(arena, base::Deref(comment).Text));
+  return stmts;
+}
+
+bool IsCommentStmt(const ast::ExprStmt& stmt) {
+  const auto* ident = ast::As<ast::Ident>(stmt.X);
+  return ident != nullptr && (ident->Name.starts_with("//") || ident->Name.starts_with("/*"));
+}
+
+ast::GenDecl* NewTypeDecl(ast::Arena& arena, ast::Ident* name, ast::Expr* type, bool alias) {
+  auto* spec = arena.New<ast::TypeSpec>();
+  spec->Name = name;
+  if (alias) spec->Assign = 1;
+  spec->Type = type;
+  auto* decl = arena.New<ast::GenDecl>();
+  decl->Tok = token::TYPE;
+  decl->Specs = {spec};
+  return decl;
+}
+
 ast::ExprStmt* NewExprStmt(ast::Arena& arena, ast::Expr* expr) {
   PanicIfNil(expr, "expr is nil");
   auto* stmt = arena.New<ast::ExprStmt>();
@@ -253,14 +317,23 @@ ast::ExprStmt* NewExprStmt(ast::Arena& arena, ast::Expr* expr) {
   return stmt;
 }
 
-ast::BasicLit* NewIntLit(ast::Arena& arena, int64_t value) { return Literal(arena, token::INT, std::to_string(value)); }
+ast::BasicLit* NewBasicLit(ast::Arena& arena, token::Token kind, std::string value) {
+  auto* lit = arena.New<ast::BasicLit>();
+  lit->Kind = kind;
+  lit->Value = std::move(value);
+  return lit;
+}
+
+ast::BasicLit* NewIntLit(ast::Arena& arena, int64_t value) {
+  return NewBasicLit(arena, token::INT, std::to_string(value));
+}
 
 ast::BasicLit* NewFloatLit(ast::Arena& arena, double value) {
-  return Literal(arena, token::FLOAT, golang::strconv::FormatFloat(value));
+  return NewBasicLit(arena, token::FLOAT, golang::strconv::FormatFloat(value));
 }
 
 ast::BasicLit* NewStringLit(ast::Arena& arena, std::string_view value) {
-  return Literal(arena, token::STRING, std::string(value));
+  return NewBasicLit(arena, token::STRING, std::string(value));
 }
 
 ast::Ident* NewNil(ast::Arena& arena) { return NewIdent(arena, "nil"); }

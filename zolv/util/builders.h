@@ -1,7 +1,10 @@
 // Builders of the Go syntax the translator emits most. They settle, for the
 // whole output, how a C name becomes a Go identifier, how a Go type text
 // becomes an expression, and the shape of the immediately called function
-// literals that carry C's side effects.
+// literals that carry C's side effects. The one-node builders below them
+// (index, selector, assignment, return, block, comment statement, type
+// declaration) are the only ones: a translator that needs such a node calls
+// the builder here rather than filling the node's fields itself.
 //
 // Every builder takes the run's arena first and makes fresh nodes on each
 // call; callers share and change them in place and never free them. Absent
@@ -16,6 +19,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +27,10 @@
 #include "golang/token/token.h"
 
 namespace zolv::util {
+
+// An identifier with exactly this name, none of NewIdent's rules applied:
+// for placeholders, generated names and Go text that must stay as written.
+golang::ast::Ident* RawIdent(golang::ast::Arena& arena, std::string_view name);
 
 // An identifier for a C name. A name that is a Go keyword, "init", "_" or
 // one of the package names os, fmt, math, ioutil, unsafe, testing gets
@@ -82,13 +90,60 @@ golang::ast::Expr* ConvertToUnsigned(golang::ast::Arena& arena, golang::ast::Exp
 // assignments are expressions. Panics "left is nil", then "right is nil".
 // `returnType` and `stmt` do not change the result.
 golang::ast::Expr* NewBinaryExpr(golang::ast::Arena& arena, golang::ast::Expr* left, golang::token::Token op,
-                                 golang::ast::Expr* right, std::string_view returnType, bool stmt);
+                                 golang::ast::Expr* right, std::string_view returnType = "", bool stmt = false);
 
 // op expr; an absent operand becomes the identifier ZOLV_RECOVER_EXPR_NIL.
 golang::ast::Expr* NewUnaryExpr(golang::ast::Arena& arena, golang::ast::Expr* expr, golang::token::Token op);
 
+// (x)
+golang::ast::ParenExpr* NewParenExpr(golang::ast::Arena& arena, golang::ast::Expr* x);
+
+// *x
+golang::ast::StarExpr* NewStarExpr(golang::ast::Arena& arena, golang::ast::Expr* x);
+
+// x.sel, the selector an identifier holding `sel` raw.
+golang::ast::SelectorExpr* NewSelectorExpr(golang::ast::Arena& arena, golang::ast::Expr* x, std::string_view sel);
+
+// x[index], and x[0]: element 0 is what a C pointer designates.
+golang::ast::IndexExpr* NewIndexExpr(golang::ast::Arena& arena, golang::ast::Expr* x, golang::ast::Expr* index);
+golang::ast::IndexExpr* NewIndexZero(golang::ast::Arena& arena, golang::ast::Expr* x);
+
+// x[low:high]; either bound may be absent, so NewSliceExpr(arena, x) is x[:].
+golang::ast::SliceExpr* NewSliceExpr(golang::ast::Arena& arena, golang::ast::Expr* x, golang::ast::Expr* low = nullptr,
+                                     golang::ast::Expr* high = nullptr);
+
 // An expression statement; panics "expr is nil" for an absent expression.
 golang::ast::ExprStmt* NewExprStmt(golang::ast::Arena& arena, golang::ast::Expr* expr);
+
+// left tok right, one expression on each side: `x = y`, `x := y`, `_ = x`.
+golang::ast::AssignStmt* NewAssignStmt(golang::ast::Arena& arena, golang::ast::Expr* left, golang::token::Token tok,
+                                       golang::ast::Expr* right);
+
+// return value; a bare return without one.
+golang::ast::ReturnStmt* NewReturnStmt(golang::ast::Arena& arena, golang::ast::Expr* value = nullptr);
+
+// { stmts... }
+golang::ast::BlockStmt* NewBlockStmt(golang::ast::Arena& arena, std::vector<golang::ast::Stmt*> stmts);
+
+// A comment statement: an expression statement whose expression is one
+// identifier holding the whole comment text ("// Warning ...", "/* ... */").
+// The printer writes it on a line of its own, so it reads as a comment.
+golang::ast::ExprStmt* NewCommentStmt(golang::ast::Arena& arena, std::string_view text);
+
+// One comment statement per comment, in order.
+std::vector<golang::ast::Stmt*> CommentStmts(golang::ast::Arena& arena,
+                                             const std::vector<golang::ast::Comment*>& comments);
+
+// Whether an expression statement is a comment statement: one identifier
+// whose text begins with "//" or "/*". It holds no value.
+bool IsCommentStmt(const golang::ast::ExprStmt& stmt);
+
+// type name T, or the alias type name = T.
+golang::ast::GenDecl* NewTypeDecl(golang::ast::Arena& arena, golang::ast::Ident* name, golang::ast::Expr* type,
+                                  bool alias);
+
+// A basic literal of `kind` whose source text is `value`, as it stands.
+golang::ast::BasicLit* NewBasicLit(golang::ast::Arena& arena, golang::token::Token kind, std::string value);
 
 // Literals: the decimal integer; the float as Go's FormatFloat(v, 'g', -1,
 // 64) writes it ("1e-05", "1.234567e+06", and "+Inf", "-Inf", "NaN", which

@@ -286,6 +286,64 @@ TEST(NewExprStmt, AbsentExpressionPanics) {
   EXPECT_EQ(NewExprStmt(arena, ast::EmptyCall())->X, ast::EmptyCall());
 }
 
+// The one-node builders the translators share, as Go's parser makes the
+// same text.
+TEST(SmallBuilders, ExpressionsHaveTheShapeOfTheirText) {
+  ast::Arena arena;
+  auto id = [&](const char* name) { return RawIdent(arena, name); };
+  const std::vector<std::pair<ast::Node*, std::string>> cases = {
+      {NewParenExpr(arena, id("x")), "(x)"},
+      {NewStarExpr(arena, id("p")), "*p"},
+      {NewSelectorExpr(arena, id("s"), "f"), "s.f"},
+      {NewIndexExpr(arena, id("a"), id("i")), "a[i]"},
+      {NewIndexZero(arena, id("a")), "a[0]"},
+      {NewSliceExpr(arena, id("a")), "a[:]"},
+      {NewSliceExpr(arena, id("a"), nullptr, NewIntLit(arena, 3)), "a[:3]"},
+      {NewBinaryExpr(arena, id("a"), token::ADD, id("b")), "a + b"},
+      {NewBasicLit(arena, token::CHAR, "'x'"), "'x'"},
+  };
+  for (const auto& [built, text] : cases) ExpectShape(built, text);
+  // RawIdent keeps any text; NewIdent's rules do not apply.
+  EXPECT_EQ(RawIdent(arena, "func")->Name, "func");
+}
+
+TEST(SmallBuilders, StatementsAndDeclarationsPrintAsGo) {
+  ast::Arena arena;
+  auto id = [&](const char* name) { return RawIdent(arena, name); };
+  auto print = [](const ast::Node* node) {
+    auto [text, err] = golang::printer::Print(golang::printer::Config::Gofmt(), nullptr, node);
+    return err ? "<error: " + err.Text() + ">" : text;
+  };
+  const std::vector<std::pair<ast::Node*, std::string>> cases = {
+      {NewAssignStmt(arena, id("x"), token::DEFINE, id("y")), "x := y"},
+      {NewAssignStmt(arena, id("_"), token::ASSIGN, id("y")), "_ = y"},
+      {NewReturnStmt(arena), "return"},
+      {NewReturnStmt(arena, id("v")), "return v"},
+      {NewBlockStmt(arena, {NewReturnStmt(arena)}), "{\n\treturn\n}"},
+      {NewTypeDecl(arena, id("T"), id("int32"), false), "type T int32"},
+      {NewTypeDecl(arena, id("T"), id("int32"), true), "type T = int32"},
+  };
+  for (const auto& [built, text] : cases) EXPECT_EQ(print(built), text);
+}
+
+TEST(CommentStmt, PrintsItsTextOnALineOfItsOwn) {
+  ast::Arena arena;
+  ast::ExprStmt* stmt = NewCommentStmt(arena, "// Warning (*ast.IfStmt): if");
+  EXPECT_EQ(NameOf(stmt->X), "// Warning (*ast.IfStmt): if");  // no keyword suffix
+  EXPECT_TRUE(IsCommentStmt(*stmt));
+  EXPECT_TRUE(IsCommentStmt(*NewCommentStmt(arena, "/* block */")));
+  EXPECT_FALSE(IsCommentStmt(*NewExprStmt(arena, RawIdent(arena, "x"))));
+  EXPECT_FALSE(IsCommentStmt(*CallStmt(arena, "f")));
+
+  auto* comment = arena.New<ast::Comment>();
+  comment->Text = "/* block */";
+  std::vector<ast::Stmt*> list = CommentStmts(arena, {comment});
+  list.push_back(NewReturnStmt(arena));
+  auto [text, err] = golang::printer::Print(golang::printer::Config::Gofmt(), nullptr, NewBlockStmt(arena, list));
+  ASSERT_FALSE(err) << err.Text();
+  EXPECT_EQ(text, "{\n\t/* block */\n\treturn\n}");
+}
+
 TEST(NewUnaryExpr, AbsentOperandBecomesAPlaceholder) {
   ast::Arena arena;
   auto* unary = ast::As<ast::UnaryExpr>(NewUnaryExpr(arena, nullptr, token::SUB));
