@@ -1,6 +1,5 @@
 // Operations on two pointers and pointer reinterpretation: difference,
 // comparison and bit cast, on slices (see pointers.h).
-#include <set>
 #include <string>
 #include <utility>
 
@@ -29,21 +28,10 @@ bool isNilIdent(const goast::Expr* expr) {
 
 // Pointer types whose Go value compares with nil itself: they are no slices.
 bool comparesWithNil(std::string_view cType) {
-  return util::IsFunction(cType) || cType == types::NullPointer || cType == "void *" || cType == "FILE *";
+  return util::IsFunction(cType) || cType == types::NullPointer || cType == "void *" || types::IsFilePointer(cType);
 }
 
 goast::Expr* lenOf(goast::Arena& arena, goast::Expr* x) { return util::NewCallExpr(arena, "len", {x}); }
-
-// The end of the typedef chain of a type text; a chain that comes back to a
-// name already followed stops there.
-std::string followTypedefs(const program::Program& p, std::string cType) {
-  std::set<std::string> followed;
-  for (auto entry = p.TypedefType.find(cType); entry != p.TypedefType.end() && followed.insert(cType).second;
-       entry = p.TypedefType.find(cType)) {
-    cType = entry->second;
-  }
-  return cType;
-}
 
 PointerExpr compare(program::Program& p, goast::Expr* val1, std::string_view val1Type, goast::Expr* val2,
                     std::string_view val2Type, int64_t sizeOf, token::Token op) {
@@ -89,7 +77,7 @@ BitCastResult bitCast(goast::Expr* expr, const std::string& from, const std::str
     return {nullptr, to, {}, Errorf("some type is not pointer `%s` or `%s`", from, to)};
   }
   if (from == to || util::IsFunction(from)) return {expr, to, {}, base::Error()};
-  if (followTypedefs(p, from) == followTypedefs(p, to)) return {expr, to, {}, base::Error()};
+  if (types::TypedefChainEnd(p, from) == types::TypedefChainEnd(p, to)) return {expr, to, {}, base::Error()};
 
   auto [goFrom, fromErr] = types::ResolveType(p, from);
   auto [goTo, toErr] = types::ResolveType(p, to);

@@ -2,7 +2,6 @@
 // value-to-slice functions, and the integer address of a pointer.
 #include "zolv/transpiler/pointers.h"
 
-#include <set>
 #include <string>
 #include <utility>
 
@@ -28,9 +27,6 @@ std::string viewArrayPointer(std::string_view goType) {
   return Sprintf("(*[%d]%s)", kSliceViewLength, goType);
 }
 
-// The pointer types that are Go pointers, not slices.
-bool isFilePointer(std::string_view cType) { return cType == "FILE *" || cType == "struct _IO_FILE *"; }
-
 // int64(uintptr(unsafe.Pointer(X))) / int64(S)
 goast::Expr* addressDividedBy(goast::Arena& arena, goast::Expr* pointer, int64_t sizeOf) {
   goast::Expr* address = util::NewCallExpr(
@@ -55,13 +51,13 @@ PointerExpr pointerAddress(program::Program& p, goast::Expr* expr, std::string_v
   goast::Expr* element = expr;
   if (auto* ident = goast::As<goast::Ident>(expr)) {
     if (ident->Name == "nil") return {util::NewIntLit(arena, 0), {}, base::Error()};
-    if (!isFilePointer(cType)) element = util::NewIndexZero(arena, expr);
+    if (!types::IsFilePointer(cType)) element = util::NewIndexZero(arena, expr);
   } else if (goast::Is<goast::SelectorExpr>(expr) || goast::Is<goast::IndexExpr>(expr)) {
     // A FILE pointer member is a Go pointer and cannot be indexed.
-    if (!isFilePointer(cType)) element = util::NewIndexZero(arena, expr);
+    if (!types::IsFilePointer(cType)) element = util::NewIndexZero(arena, expr);
   } else if (auto* star = goast::As<goast::StarExpr>(expr)) {
     goast::ParenExpr* paren = util::NewParenExpr(arena, star);
-    if (!isFilePointer(cType)) element = util::NewIndexZero(arena, paren);
+    if (!types::IsFilePointer(cType)) element = util::NewIndexZero(arena, paren);
   } else if (auto* slice = goast::As<goast::SliceExpr>(expr)) {
     if (slice->X == nullptr) throw base::Panic(std::string("slice is nil"));
     // The low bound goes into the slice expression itself, for its other
@@ -87,7 +83,7 @@ PointerExpr pointerAddress(program::Program& p, goast::Expr* expr, std::string_v
     return {util::NewFuncClosure(arena, "int64", {define, ret}), {}, base::Error()};
   }
 
-  if (isFilePointer(cType)) return {addressDividedBy(arena, element, sizeOf), {}, base::Error()};
+  if (types::IsFilePointer(cType)) return {addressDividedBy(arena, element, sizeOf), {}, base::Error()};
   return {addressDividedBy(arena, util::NewUnaryExpr(arena, element, token::AND), sizeOf), {}, base::Error()};
 }
 
@@ -111,15 +107,7 @@ ConvertedPointer ConvertValueToPointer(const std::vector<ast::Node*>& nodes, pro
   Frame frame("ConvertValueToPointer", var);
   if (types::IsPointer(var->Type, &p)) return {};
 
-  // Follow the typedef chain to its end; a chain that comes back to a name
-  // already followed stops there.
-  std::string cType = var->Type;
-  std::set<std::string> followed;
-  for (auto entry = p.TypedefType.find(cType); entry != p.TypedefType.end() && followed.insert(cType).second;
-       entry = p.TypedefType.find(cType)) {
-    cType = entry->second;
-  }
-  auto [goType, err] = types::ResolveType(p, cType);
+  auto [goType, err] = types::ResolveType(p, types::TypedefChainEnd(p, var->Type));
   if (err) {
     p.AddWarning(err, var);
     return {};

@@ -246,6 +246,7 @@ TEST(PntCmpPnt, Forms) {
       {"p", "int *", token::EQL, "nil", "NullPointerType *", "len(p) == 0", false},
       {"p", "void *", token::EQL, "nil", "NullPointerType *", "p == nil", false},
       {"f", "FILE *", token::NEQ, "nil", "NullPointerType *", "f != nil", false},
+      {"f", "struct _IO_FILE *", token::EQL, "nil", "NullPointerType *", "f == nil", false},
       {"fn", "int (*)(int)", token::EQL, "nil", "NullPointerType *", "fn == nil", false},
       {"nil", "NullPointerType *", token::NEQ, "p", "int *", "0 != len(p)", false},
       {"nil", "NullPointerType *", token::NEQ, "vp", "void *", "nil != vp", false},

@@ -215,9 +215,8 @@ base::Result<ast::Expr*> cast(program::Program& p, ast::Expr* expr, std::string&
     if (to == "bool") return {make.notEqual(expr, make.ident("nil")), {}};
     return {expr, {}};
   }
-  if ((from == "FILE *" && to == "struct _IO_FILE *") || (from == "struct _IO_FILE *" && to == "FILE *")) {
-    return {expr, {}};
-  }
+  // Two spellings of one Go pointer (`from` and `to` differ here).
+  if (IsFilePointer(from) && IsFilePointer(to)) return {expr, {}};
   if (from == "va_list") return {expr, {}};
 
   if (from == "void *" && IsPointer(to, &p)) {

@@ -7,7 +7,7 @@
 
 namespace zolv::types::internal {
 
-inline bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+constexpr bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
 // Go's strings.ReplaceAll for a non-empty `from`.
 inline std::string replaceAll(std::string_view s, std::string_view from, std::string_view to) {

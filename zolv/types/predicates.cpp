@@ -58,6 +58,18 @@ bool IsSigned(program::Program& p, std::string_view cType) {
   return alongTypedefs(cType, &p, [](std::string_view t) { return t.find("unsigned") == std::string_view::npos; });
 }
 
+bool IsFilePointer(std::string_view cType) { return cType == "FILE *" || cType == "struct _IO_FILE *"; }
+
+std::string TypedefChainEnd(const program::Program& p, std::string_view cType) {
+  std::string end(cType);
+  std::set<std::string> followed;
+  for (auto entry = p.TypedefType.find(end); entry != p.TypedefType.end() && followed.insert(end).second;
+       entry = p.TypedefType.find(end)) {
+    end = entry->second;
+  }
+  return end;
+}
+
 bool IsCUnsignedType(std::string_view s) { return s.find("unsigned ") != std::string_view::npos; }
 
 bool IsDereferenceType(std::string_view cType) { return cType.find_first_of("[]*") != std::string_view::npos; }

@@ -63,6 +63,15 @@ bool IsCFloat(program::Program& p, std::string_view cType);
 // signed.
 bool IsSigned(program::Program& p, std::string_view cType);
 
+// The FILE pointer, which the output holds as a Go pointer (*noarch.File),
+// not as a slice: "FILE *" or "struct _IO_FILE *", exactly as written.
+bool IsFilePointer(std::string_view cType);
+
+// The end of the typedef chain of a type text: TypedefType followed while
+// the text has an entry; a chain that comes back to a name already followed
+// stops there. A text without a typedef comes back as it is.
+std::string TypedefChainEnd(const program::Program& p, std::string_view cType);
+
 // s contains "unsigned " (the word and a blank).
 bool IsCUnsignedType(std::string_view s);
 // cType contains one of "[", "]" and "*".

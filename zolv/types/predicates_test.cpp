@@ -87,6 +87,30 @@ TEST(Predicates, TypedefCycleIsFalse) {
   EXPECT_FALSE(IsCInteger(p, "self"));
 }
 
+// Every spelling of the FILE pointer that the translation meets, as clang
+// writes it: the others, FILE itself among them, are no Go pointer.
+TEST(Predicates, FilePointer) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"FILE *", true},  {"struct _IO_FILE *", true}, {"FILE", false},     {"FILE **", false},
+      {"FILE*", false},  {"const FILE *", false},    {"_IO_FILE *", false}, {"", false},
+  };
+  for (const auto& [text, file] : cases) EXPECT_EQ(IsFilePointer(text), file) << text;
+}
+
+TEST(Predicates, TypedefChainEnd) {
+  Program p = NewProgram();
+  p.TypedefType["name_t"] = "str";
+  p.TypedefType["str"] = "char *";
+  p.TypedefType["A"] = "B";
+  p.TypedefType["B"] = "A";
+  EXPECT_EQ(TypedefChainEnd(p, "name_t"), "char *");
+  EXPECT_EQ(TypedefChainEnd(p, "char *"), "char *");
+  EXPECT_EQ(TypedefChainEnd(p, "_Bool"), "int");
+  // A cycle stops at the name met again.
+  EXPECT_EQ(TypedefChainEnd(p, "A"), "A");
+  EXPECT_EQ(TypedefChainEnd(p, "B"), "B");
+}
+
 TEST(Predicates, SmallOnes) {
   EXPECT_TRUE(IsCUnsignedType("unsigned int"));
   EXPECT_FALSE(IsCUnsignedType("unsigned"));

@@ -133,7 +133,7 @@ std::shared_ptr<program::Struct> find(const program::StructRegistry& registry, c
 // The rules of SizeOf on the normalised text; `s` is updated as the rules
 // rewrite it, for the message of a failure.
 base::Result<int64_t> sizeOfNormalised(program::Program& p, std::string& s) {
-  if (s == "FILE *" || s == "FILE" || s == "struct _IO_FILE *") return {8, {}};
+  if (IsFilePointer(s) || s == "FILE") return {8, {}};
   if (s.starts_with("enum ")) return SizeOf(p, "int");
   if (program::BaseTypeOfTypedef typedefBase = p.GetBaseTypeOfTypedef(s); typedefBase.found) {
     return SizeOf(p, typedefBase.base);
