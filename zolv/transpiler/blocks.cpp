@@ -74,17 +74,17 @@ BlockResult transpileCompoundStmt(ast::CompoundStmt& n, program::Program& p) {
     }
     stmts.insert(stmts.end(), translated->begin(), translated->end());
   }
-  return {util::NewBlockStmt(p.Arena(), std::move(stmts)), {}, {}, base::Error()};
+  return BlockResult::Of(util::NewBlockStmt(p.Arena(), std::move(stmts)));
 }
 
 BlockResult transpileToBlockStmt(ast::Node* node, program::Program& p) {
   Frame frame("transpileToBlockStmt", node);
   std::optional<Stmts> stmts = transpileToStmts(node, p);
-  if (!stmts) return {nullptr, {}, {}, base::Error("stmts inside Block cannot be nil")};
+  if (!stmts) return BlockResult::Failed(base::Error("stmts inside Block cannot be nil"));
   if (stmts->size() == 1) {
-    if (auto* block = goast::As<goast::BlockStmt>(stmts->front())) return {block, {}, {}, base::Error()};
+    if (auto* block = goast::As<goast::BlockStmt>(stmts->front())) return BlockResult::Of(block);
   }
-  return {util::NewBlockStmt(p.Arena(), std::move(*stmts)), {}, {}, base::Error()};
+  return BlockResult::Of(util::NewBlockStmt(p.Arena(), std::move(*stmts)));
 }
 
 StmtResult transpileLabelStmt(ast::LabelStmt& n, program::Program& p) {
@@ -94,12 +94,12 @@ StmtResult transpileLabelStmt(ast::LabelStmt& n, program::Program& p) {
     StmtResult r = transpileToStmt(child, p);
     post = combineStmts(r.preStmts, r.stmt, r.postStmts);
   }
-  if (!hasGotoTo(p.Function, n.Name)) return {nullptr, {}, std::move(post), base::Error()};
+  if (!hasGotoTo(p.Function, n.Name)) return StmtResult::Of(nullptr).WithStmts({}, std::move(post));
 
   auto* labelled = p.Arena().New<goast::LabeledStmt>();
   labelled->Label = util::NewIdent(p.Arena(), n.Name);
   labelled->Stmt = p.Arena().New<goast::EmptyStmt>();
-  return {labelled, {}, std::move(post), base::Error()};
+  return StmtResult::Of(labelled).WithStmts({}, std::move(post));
 }
 
 }  // namespace zolv::transpiler

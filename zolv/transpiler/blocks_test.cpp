@@ -81,7 +81,7 @@ TEST(TranspileCompoundStmt, AnElementReadAloneIsDiscarded) {
   // An element read as its translation will give it, with no warning.
   ReplacedRow<ExprTranslator> row(expressionTable(), ast::Kind::ImplicitCastExpr,
                                   [](ast::Node&, program::Program& p, bool) {
-                                    return ExprResult{util::RawIdent(p.Arena(), "a[i]"), "int", {}, {}, base::Error()};
+                                    return ExprResult::Of(util::RawIdent(p.Arena(), "a[i]"), "int");
                                   });
   ast::CompoundStmt block;
   block.ChildNodes = {body->ChildNodes.at(1)};

@@ -38,12 +38,12 @@ StmtResult transpileBinaryOperatorComma(ast::BinaryOperator& n, program::Program
   if (err) {
     err = Errorf("cannot transpile operator comma : err = %v", err);
     p.AddWarning(err, &n);
-    return {nullptr, {}, {}, std::move(err)};
+    return StmtResult::Failed(std::move(err));
   }
   if (stmts.empty()) return {};
   golang::ast::Stmt* last = stmts.back();
   stmts.pop_back();
-  return {last, std::move(stmts), {}, base::Error()};
+  return StmtResult::Of(last).WithStmts(std::move(stmts), {});
 }
 
 }  // namespace zolv::transpiler

@@ -34,7 +34,7 @@ ExprTranslator sourceText() {
     auto [text, err] = p.PreprocessorFile.GetSnippet(pos.File, static_cast<int>(pos.Line),
                                                      static_cast<int>(pos.LineEnd), static_cast<int>(pos.Column),
                                                      static_cast<int>(pos.ColumnEnd));
-    return ExprResult{util::RawIdent(p.Arena(), err ? err.Text() : text), "int", {}, {}, base::Error()};
+    return ExprResult::Of(util::RawIdent(p.Arena(), err ? err.Text() : text), "int");
   };
 }
 
@@ -113,7 +113,7 @@ TEST(TranspileBinaryOperatorComma, OperandsThatGiveNothing) {
   ASSERT_EQ(commas.size(), 3u);
   ReplacedRow<ExprTranslator> nothing(expressionTable(), ast::Kind::IntegerLiteral,
                                       [](ast::Node&, program::Program&, bool) {
-                                        return ExprResult{golang::ast::EmptyCall(), "", {}, {}, base::Error()};
+                                        return ExprResult::Of(golang::ast::EmptyCall());
                                       });
   StmtResult none = transpileBinaryOperatorComma(*commas[2], f.p);
   EXPECT_FALSE(none.err);

@@ -27,27 +27,27 @@ DeclResult transpileVarDecl(program::Program&, ast::VarDecl& n) {
 
 StmtResult transpileSwitchStmt(ast::SwitchStmt& n, program::Program&) {
   Frame frame("transpileSwitchStmt", &n);
-  return {nullptr, {}, {}, Errorf("%T is not translated yet", &n)};
+  return StmtResult::Failed(Errorf("%T is not translated yet", &n));
 }
 
 StmtResult transpileIfStmt(ast::IfStmt& n, program::Program&) {
   Frame frame("transpileIfStmt", &n);
-  return {nullptr, {}, {}, Errorf("%T is not translated yet", &n)};
+  return StmtResult::Failed(Errorf("%T is not translated yet", &n));
 }
 
 StmtResult transpileForStmt(ast::ForStmt& n, program::Program&) {
   Frame frame("transpileForStmt", &n);
-  return {nullptr, {}, {}, Errorf("%T is not translated yet", &n)};
+  return StmtResult::Failed(Errorf("%T is not translated yet", &n));
 }
 
 StmtResult transpileWhileStmt(ast::WhileStmt& n, program::Program&) {
   Frame frame("transpileWhileStmt", &n);
-  return {nullptr, {}, {}, Errorf("%T is not translated yet", &n)};
+  return StmtResult::Failed(Errorf("%T is not translated yet", &n));
 }
 
 StmtResult transpileDoStmt(ast::DoStmt& n, program::Program&) {
   Frame frame("transpileDoStmt", &n);
-  return {nullptr, {}, {}, Errorf("%T is not translated yet", &n)};
+  return StmtResult::Failed(Errorf("%T is not translated yet", &n));
 }
 
 base::Result<Stmts> transpileDeclStmt(ast::DeclStmt& n, program::Program&) {

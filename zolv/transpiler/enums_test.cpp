@@ -156,11 +156,9 @@ TEST(TranspileEnumDeclWithType, ProblemsBecomeWarnings) {
     ReplacedRow<ExprTranslator> row(
         expressionTable(), ast::Kind::CharacterLiteral, [](ast::Node&, program::Program& p, bool) {
           goast::Arena& arena = p.Arena();
-          return ExprResult{util::NewCallExpr(arena, "size", {}),
-                            "int",
-                            {util::NewCommentStmt(arena, "// before")},
-                            {util::NewCommentStmt(arena, "// after"), util::NewCommentStmt(arena, "// after")},
-                            base::Error()};
+          return ExprResult::Of(util::NewCallExpr(arena, "size", {}), "int")
+              .WithStmts({util::NewCommentStmt(arena, "// before")},
+                         {util::NewCommentStmt(arena, "// after"), util::NewCommentStmt(arena, "// after")});
         });
     DeclResult r = transpileEnumDeclWithType(f.p, *enumsNamed(f, "letters").front(), "letters");
     EXPECT_EQ(GoText(r.value),
@@ -181,7 +179,7 @@ TEST(TranspileEnumDecl, FailingValueLosesTheEnumeration) {
   ASSERT_EQ(f.error, "");
   ReplacedRow<ExprTranslator> row(expressionTable(), ast::Kind::IntegerLiteral,
                                   [](ast::Node&, program::Program&, bool) {
-                                    return ExprResult{nullptr, "", {}, {}, base::Error("no value")};
+                                    return ExprResult::Failed(base::Error("no value"));
                                   });
   ast::EnumDecl* color = enumsNamed(f, "color").front();
   EXPECT_THROW(transpileEnumDecl(f.p, *color), base::Panic);

@@ -48,7 +48,7 @@ class OperatorRows {
       return x;
     }));
     rows_.push_back(std::make_unique<Row>(table, ast::Kind::DeclRefExpr, [](ast::Node& n, program::Program& p, bool) {
-      return ExprResult{util::RawIdent(p.Arena(), ast::Cast<ast::DeclRefExpr>(n).Name), "int", {}, {}, base::Error()};
+      return ExprResult::Of(util::RawIdent(p.Arena(), ast::Cast<ast::DeclRefExpr>(n).Name), "int");
     }));
   }
 

@@ -32,7 +32,7 @@ bool isWholeNumberText(std::string_view text) {
 }
 
 ExprResult integerLiteral(ast::IntegerLiteral& n, program::Program& p) {
-  return {util::NewBasicLit(p.Arena(), token::INT, n.Value), "int", {}, {}, base::Error()};
+  return ExprResult::Of(util::NewBasicLit(p.Arena(), token::INT, n.Value), "int");
 }
 
 ExprResult floatingLiteral(ast::FloatingLiteral& n, program::Program& p) {
@@ -40,13 +40,13 @@ ExprResult floatingLiteral(ast::FloatingLiteral& n, program::Program& p) {
   if (std::isinf(n.Value)) {
     // FormatFloat's "+Inf" is no Go source.
     p.AddImport("math");
-    return {util::NewCallExpr(arena, "math.Inf", {util::NewIntLit(arena, n.Value > 0 ? 1 : -1)}), "double", {}, {},
-            base::Error()};
+    goast::Expr* sign = util::NewIntLit(arena, n.Value > 0 ? 1 : -1);
+    return ExprResult::Of(util::NewCallExpr(arena, "math.Inf", {sign}), "double");
   }
   goast::BasicLit* lit = util::NewFloatLit(arena, n.Value);
   // "2" would be an untyped integer constant in Go: 2 / 4 is 0 there.
   if (isWholeNumberText(lit->Value)) lit->Value += ".0";
-  return {lit, "double", {}, {}, base::Error()};
+  return ExprResult::Of(lit, "double");
 }
 
 const char kHexDigits[] = "0123456789abcdef";
@@ -64,24 +64,22 @@ ExprResult characterLiteral(ast::CharacterLiteral& n, program::Program& p) {
   } else {
     text = golang::strconv::QuoteRune(n.Value);
   }
-  return {util::NewBasicLit(p.Arena(), token::CHAR, std::move(text)), "char", {}, {}, base::Error()};
+  return ExprResult::Of(util::NewBasicLit(p.Arena(), token::CHAR, std::move(text)), "char");
 }
-
-ExprResult fromTypeResult(ExprTypeResult r) { return {r.expr, std::move(r.exprType), {}, {}, std::move(r.err)}; }
 
 std::map<ast::Kind, ExprTranslator> defaultTable() {
   std::map<ast::Kind, ExprTranslator> table;
   table[ast::Kind::StringLiteral] = [](ast::Node& node, program::Program& p, bool) {
-    return fromTypeResult(transpileStringLiteral(p, ast::Cast<ast::StringLiteral>(node), false));
+    return transpileStringLiteral(p, ast::Cast<ast::StringLiteral>(node), false);
   };
   table[ast::Kind::PredefinedExpr] = [](ast::Node& node, program::Program& p, bool) {
-    return fromTypeResult(transpilePredefinedExpr(ast::Cast<ast::PredefinedExpr>(node), p));
+    return transpilePredefinedExpr(ast::Cast<ast::PredefinedExpr>(node), p);
   };
   table[ast::Kind::CompoundLiteralExpr] = [](ast::Node& node, program::Program& p, bool) {
-    return fromTypeResult(transpileCompoundLiteralExpr(ast::Cast<ast::CompoundLiteralExpr>(node), p));
+    return transpileCompoundLiteralExpr(ast::Cast<ast::CompoundLiteralExpr>(node), p);
   };
   table[ast::Kind::OffsetOfExpr] = [](ast::Node& node, program::Program& p, bool) {
-    return fromTypeResult(transpileOffsetOfExpr(ast::Cast<ast::OffsetOfExpr>(node), p));
+    return transpileOffsetOfExpr(ast::Cast<ast::OffsetOfExpr>(node), p);
   };
   table[ast::Kind::IntegerLiteral] = [](ast::Node& node, program::Program& p, bool) {
     return integerLiteral(ast::Cast<ast::IntegerLiteral>(node), p);
@@ -97,7 +95,7 @@ std::map<ast::Kind, ExprTranslator> defaultTable() {
     if (children.empty()) return {};
     if (children.size() == 1) return transpileToExpr(children.front(), p, exprIsStmt);
     // The only error at hand here is the dispatcher's own, still empty.
-    return {nullptr, "", {}, {}, Errorf("ConstantExpr: %v. has many nodes", base::Error())};
+    return ExprResult::Failed(Errorf("ConstantExpr: %v. has many nodes", base::Error()));
   };
   table[ast::Kind::UnaryExprOrTypeTraitExpr] = [](ast::Node& node, program::Program& p, bool) {
     return transpileUnaryExprOrTypeTraitExpr(ast::Cast<ast::UnaryExprOrTypeTraitExpr>(node), p);
@@ -120,7 +118,7 @@ std::map<ast::Kind, ExprTranslator>& expressionTable() {
 
 ExprResult transpileToExpr(ast::Node* node, program::Program& p, bool exprIsStmt) {
   Frame frame("transpileToExpr", node);
-  if (node == nullptr) return {nullptr, "", {}, {}, Errorf("cannot transpileToExpr. err = %v", "not acceptable nil node")};
+  if (node == nullptr) return ExprResult::Failed(Errorf("cannot transpileToExpr. err = %v", "not acceptable nil node"));
 
   ExprResult r;
   const auto& table = expressionTable();

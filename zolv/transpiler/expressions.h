@@ -54,13 +54,6 @@ std::map<ast::Kind, ExprTranslator>& expressionTable();
 // expression or statement. For now it is transpileToExpr(node, p, false).
 ExprResult atomicOperation(ast::Node* node, program::Program& p);
 
-// What the translators below give: no statements beside the expression.
-struct ExprTypeResult {
-  golang::ast::Expr* expr = nullptr;
-  std::string exprType;  // C type text
-  base::Error err;
-};
-
 // A printf format with the two conversions that read differently in Go
 // rewritten: %u (and %5u) as %d, %lf (and %.2lf, %8.3lf) as %f. The text is
 // scanned from the left and only conversions change: "%%" is copied as it
@@ -81,16 +74,16 @@ std::string ConvertToGoFlagFormat(std::string_view text);
 // result is one identifier holding
 //   func() (b [N]byte) {copy(b[:], "TEXT");return }()
 // typed by the node's Type, with the size lookup's error beside it.
-ExprTypeResult transpileStringLiteral(program::Program& p, ast::StringLiteral& n, bool arrayToArray);
+ExprResult transpileStringLiteral(program::Program& p, ast::StringLiteral& n, bool arrayToArray);
 
 // __func__ and its kin: what transpileToExpr gives for its one child, the
 // string literal (statements are dropped); any other number of children
 // gives "unknown PredefinedExpr: NAME".
-ExprTypeResult transpilePredefinedExpr(ast::PredefinedExpr& n, program::Program& p);
+ExprResult transpilePredefinedExpr(ast::PredefinedExpr& n, program::Program& p);
 
 // (T){...}: what transpileToExpr gives for child 0, the initialiser
 // (statements are dropped). No child raises base::Panic.
-ExprTypeResult transpileCompoundLiteralExpr(ast::CompoundLiteralExpr& n, program::Program& p);
+ExprResult transpileCompoundLiteralExpr(ast::CompoundLiteralExpr& n, program::Program& p);
 
 // sizeof and its kin: the size of the C type as SizeOf measures it, as an
 // integer literal typed by the node's Type1 ("unsigned long"). The type
@@ -118,6 +111,6 @@ ExprResult transpileStmtExpr(ast::StmtExpr& n, program::Program& p);
 // (`p.y`, `arr[2]`) is the sum of its steps' offsets, each field's within
 // the value before it and index * element size for a subscript, as C
 // counts it. Errors are wrapped "cannot transpile OffsetOfExpr. %v".
-ExprTypeResult transpileOffsetOfExpr(ast::OffsetOfExpr& n, program::Program& p);
+ExprResult transpileOffsetOfExpr(ast::OffsetOfExpr& n, program::Program& p);
 
 }  // namespace zolv::transpiler

@@ -107,6 +107,13 @@ std::vector<char32_t> decodeUtf8(std::string_view text) {
   return runes;
 }
 
+// The result with its statements dropped.
+ExprResult withoutStmts(ExprResult r) {
+  r.preStmts.clear();
+  r.postStmts.clear();
+  return r;
+}
+
 }  // namespace
 
 std::string ConvertToGoFlagFormat(std::string_view text) {
@@ -141,7 +148,7 @@ std::string ConvertToGoFlagFormat(std::string_view text) {
   return out;
 }
 
-ExprTypeResult transpileStringLiteral(program::Program& p, ast::StringLiteral& n, bool arrayToArray) {
+ExprResult transpileStringLiteral(program::Program& p, ast::StringLiteral& n, bool arrayToArray) {
   Frame frame("transpileStringLiteral", &n);
   golang::ast::Arena& arena = p.Arena();
 
@@ -152,7 +159,7 @@ ExprTypeResult transpileStringLiteral(program::Program& p, ast::StringLiteral& n
     if (typedefEntry == p.TypedefType.end()) {
       base::Error err = Errorf("type is not valid : `%v`", n.Type);
       p.AddWarning(err, &n);
-      return {nullptr, "", err};
+      return ExprResult::Failed(err);
     }
     n.Type = typedefEntry->second;
   }
@@ -160,7 +167,7 @@ ExprTypeResult transpileStringLiteral(program::Program& p, ast::StringLiteral& n
   auto [size, sizeErr] = types::GetAmountArraySize(n.Type, p);
   if (arrayToArray) {
     const std::string text = Sprintf("func() (b [%v]byte) {copy(b[:], %s);return }()", size, Quote(n.Value));
-    return {util::RawIdent(arena, text), n.Type, sizeErr};
+    return ExprResult{.expr = util::RawIdent(arena, text), .exprType = n.Type, .err = sizeErr};
   }
   const int64_t fill = sizeErr ? 0 : size;
 
@@ -171,27 +178,24 @@ ExprTypeResult transpileStringLiteral(program::Program& p, ast::StringLiteral& n
     while (static_cast<int64_t>(runes.size()) < fill) runes.push_back(0);
     std::string bytes;
     for (char32_t rune : runes) base::AppendRune(bytes, rune);
-    return {util::NewCallExpr(arena, "[]rune", {util::NewStringLit(arena, Quote(bytes))}), "const wchar_t *",
-            base::Error()};
+    return ExprResult::Of(util::NewCallExpr(arena, "[]rune", {util::NewStringLit(arena, Quote(bytes))}),
+                          "const wchar_t *");
   }
   std::string bytes = n.Value;
   bytes += '\0';
   if (static_cast<int64_t>(bytes.size()) < fill) bytes.resize(static_cast<size_t>(fill), '\0');
-  return {util::NewCallExpr(arena, "[]byte", {util::NewStringLit(arena, Quote(bytes))}), "const char *",
-          base::Error()};
+  return ExprResult::Of(util::NewCallExpr(arena, "[]byte", {util::NewStringLit(arena, Quote(bytes))}), "const char *");
 }
 
-ExprTypeResult transpilePredefinedExpr(ast::PredefinedExpr& n, program::Program& p) {
+ExprResult transpilePredefinedExpr(ast::PredefinedExpr& n, program::Program& p) {
   Frame frame("transpilePredefinedExpr", &n);
-  if (n.ChildNodes.size() != 1) return {nullptr, "", Errorf("unknown PredefinedExpr: %s", n.Name)};
-  ExprResult r = transpileToExpr(n.ChildNodes.front(), p, false);
-  return {r.expr, r.exprType, r.err};
+  if (n.ChildNodes.size() != 1) return ExprResult::Failed(Errorf("unknown PredefinedExpr: %s", n.Name));
+  return withoutStmts(transpileToExpr(n.ChildNodes.front(), p, false));
 }
 
-ExprTypeResult transpileCompoundLiteralExpr(ast::CompoundLiteralExpr& n, program::Program& p) {
+ExprResult transpileCompoundLiteralExpr(ast::CompoundLiteralExpr& n, program::Program& p) {
   Frame frame("transpileCompoundLiteralExpr", &n);
-  ExprResult r = transpileToExpr(base::At(n.ChildNodes, 0), p, false);
-  return {r.expr, r.exprType, r.err};
+  return withoutStmts(transpileToExpr(base::At(n.ChildNodes, 0), p, false));
 }
 
 }  // namespace zolv::transpiler

@@ -158,11 +158,11 @@ base::Result<goast::Expr*> offsetOf(ast::OffsetOfExpr& n, program::Program& p) {
 
 }  // namespace
 
-ExprTypeResult transpileOffsetOfExpr(ast::OffsetOfExpr& n, program::Program& p) {
+ExprResult transpileOffsetOfExpr(ast::OffsetOfExpr& n, program::Program& p) {
   Frame frame("transpileOffsetOfExpr", &n);
   auto [expr, err] = offsetOf(n, p);
-  if (err) return {nullptr, "", Errorf("cannot transpile OffsetOfExpr. %v", err)};
-  return {expr, n.Type, base::Error()};
+  if (err) return ExprResult::Failed(Errorf("cannot transpile OffsetOfExpr. %v", err));
+  return ExprResult::Of(expr, n.Type);
 }
 
 }  // namespace zolv::transpiler

@@ -77,7 +77,7 @@ TEST(TranspileOffsetOfExpr, TextThatIsNoOffsetof) {
       {&inside, "cannot transpile OffsetOfExpr. not correct amount of arguments in `struct nest, arr[1, 2]` found 3"},
   };
   for (const Case& c : cases) {
-    ExprTypeResult r = transpileOffsetOfExpr(*c.node, f.p);
+    ExprResult r = transpileOffsetOfExpr(*c.node, f.p);
     EXPECT_EQ(r.err.Text(), c.err);
     EXPECT_EQ(r.expr, nullptr);
     EXPECT_EQ(r.exprType, "");
@@ -86,7 +86,7 @@ TEST(TranspileOffsetOfExpr, TextThatIsNoOffsetof) {
 
   // The offsetof macro's range is its definition in stddef.h, which the
   // preprocessed text does not hold.
-  ExprTypeResult macro = transpileOffsetOfExpr(*nodes[7], f.p);
+  ExprResult macro = transpileOffsetOfExpr(*nodes[7], f.p);
   EXPECT_TRUE(macro.err.Text().starts_with("cannot transpile OffsetOfExpr. cannot found snippet position is {"))
       << macro.err.Text();
   EXPECT_NE(macro.err.Text().find("stddef.h 104 104 24 47 }. "), std::string::npos) << macro.err.Text();

@@ -33,7 +33,7 @@ bool comparesWithNil(std::string_view cType) {
 
 goast::Expr* lenOf(goast::Arena& arena, goast::Expr* x) { return util::NewCallExpr(arena, "len", {x}); }
 
-PointerExpr compare(program::Program& p, goast::Expr* val1, std::string_view val1Type, goast::Expr* val2,
+ExprResult compare(program::Program& p, goast::Expr* val1, std::string_view val1Type, goast::Expr* val2,
                     std::string_view val2Type, int64_t sizeOf, token::Token op) {
   goast::Arena& arena = p.Arena();
   if (op == token::SUB) {
@@ -44,55 +44,57 @@ PointerExpr compare(program::Program& p, goast::Expr* val1, std::string_view val
   if (op == token::LAND || op == token::LOR) {
     // C counts a pointer as true when it is not null.
     p.AddImport("unsafe");
-    PointerExpr left = PntCmpPnt(p, val1, val1Type, util::NewNil(arena), types::NullPointer, sizeOf, token::NEQ);
+    ExprResult left = PntCmpPnt(p, val1, val1Type, util::NewNil(arena), types::NullPointer, sizeOf, token::NEQ);
     if (left.err) return left;
-    PointerExpr right = PntCmpPnt(p, val2, val2Type, util::NewNil(arena), types::NullPointer, sizeOf, token::NEQ);
-    if (right.err) return {right.expr, std::move(left.postStmts), right.err};
+    ExprResult right = PntCmpPnt(p, val2, val2Type, util::NewNil(arena), types::NullPointer, sizeOf, token::NEQ);
+    if (right.err) return ExprResult{.expr = right.expr, .postStmts = std::move(left.postStmts), .err = right.err};
     Stmts post = std::move(left.postStmts);
     post.insert(post.end(), right.postStmts.begin(), right.postStmts.end());
-    return {util::NewBinaryExpr(arena, left.expr, op, right.expr), std::move(post), base::Error()};
+    return ExprResult::Of(util::NewBinaryExpr(arena, left.expr, op, right.expr)).WithStmts({}, std::move(post));
   }
 
   const bool leftNil = isNilIdent(val1);
   const bool rightNil = isNilIdent(val2);
   if (rightNil && !leftNil) {
     // An empty or nil slice is the null pointer.
-    if (comparesWithNil(val1Type)) return {util::NewBinaryExpr(arena, val1, op, val2), {}, base::Error()};
-    return {util::NewBinaryExpr(arena, lenOf(arena, val1), op, util::NewIntLit(arena, 0)), {}, base::Error()};
+    if (comparesWithNil(val1Type)) return ExprResult::Of(util::NewBinaryExpr(arena, val1, op, val2));
+    return ExprResult::Of(util::NewBinaryExpr(arena, lenOf(arena, val1), op, util::NewIntLit(arena, 0)));
   }
   if (leftNil && !rightNil) {
-    if (comparesWithNil(val2Type)) return {util::NewBinaryExpr(arena, val1, op, val2), {}, base::Error()};
-    return {util::NewBinaryExpr(arena, util::NewIntLit(arena, 0), op, lenOf(arena, val2)), {}, base::Error()};
+    if (comparesWithNil(val2Type)) return ExprResult::Of(util::NewBinaryExpr(arena, val1, op, val2));
+    return ExprResult::Of(util::NewBinaryExpr(arena, util::NewIntLit(arena, 0), op, lenOf(arena, val2)));
   }
 
   p.AddImport("unsafe");
-  PointerExpr difference = SubTwoPnts(p, val1, val1Type, val2, val2Type, sizeOf);
+  ExprResult difference = SubTwoPnts(p, val1, val1Type, val2, val2Type, sizeOf);
   if (difference.err) return difference;
-  return {util::NewBinaryExpr(arena, difference.expr, op, util::NewIntLit(arena, 0)), std::move(difference.postStmts),
-          base::Error()};
+  return ExprResult::Of(util::NewBinaryExpr(arena, difference.expr, op, util::NewIntLit(arena, 0)))
+      .WithStmts({}, std::move(difference.postStmts));
 }
 
-BitCastResult bitCast(goast::Expr* expr, const std::string& from, const std::string& to, program::Program& p) {
+ExprResult bitCast(goast::Expr* expr, const std::string& from, const std::string& to, program::Program& p) {
   if (!types::IsPointer(from, &p) || !types::IsPointer(to, &p)) {
-    return {nullptr, to, {}, Errorf("some type is not pointer `%s` or `%s`", from, to)};
+    return ExprResult::Failed(Errorf("some type is not pointer `%s` or `%s`", from, to), to);
   }
-  if (from == to || util::IsFunction(from)) return {expr, to, {}, base::Error()};
-  if (types::TypedefChainEnd(p, from) == types::TypedefChainEnd(p, to)) return {expr, to, {}, base::Error()};
+  if (from == to || util::IsFunction(from)) return ExprResult::Of(expr, to);
+  if (types::TypedefChainEnd(p, from) == types::TypedefChainEnd(p, to)) return ExprResult::Of(expr, to);
 
   auto [goFrom, fromErr] = types::ResolveType(p, from);
   auto [goTo, toErr] = types::ResolveType(p, to);
-  if ((!fromErr && !toErr && goFrom == goTo) || to == "void *") return {expr, to, {}, base::Error()};
+  if ((!fromErr && !toErr && goFrom == goTo) || to == "void *") return ExprResult::Of(expr, to);
 
   if (from == "void *") {
     auto [converted, err] = types::CastExpr(p, expr, from, to);
-    return {converted, to, {}, err};
+    return ExprResult{.expr = converted, .exprType = to, .err = err};
   }
 
   // Reinterpret in place: a view of target elements from the source's
   // element 0, whose address is counted in bytes.
-  PointerExpr address = GetPointerAddress(p, expr, from, 1);
-  if (address.err) return {address.expr, to, std::move(address.postStmts), address.err};
-  if (toErr) return {address.expr, to, std::move(address.postStmts), toErr};
+  ExprResult address = GetPointerAddress(p, expr, from, 1);
+  if (address.err || toErr) {
+    return ExprResult{.expr = address.expr, .exprType = to, .postStmts = std::move(address.postStmts),
+                      .err = address.err ? address.err : toErr};
+  }
 
   std::string arrayType = goTo;
   if (size_t slice = arrayType.find("[]"); slice != std::string::npos) {
@@ -103,35 +105,35 @@ BitCastResult bitCast(goast::Expr* expr, const std::string& from, const std::str
   goast::Expr* pointer =
       util::NewCallExpr(arena, "unsafe.Pointer", {util::NewCallExpr(arena, "uintptr", {address.expr})});
   goast::SliceExpr* view = util::NewSliceExpr(arena, util::NewCallExpr(arena, "(*" + arrayType + ")", {pointer}));
-  return {view, to, std::move(address.postStmts), base::Error()};
+  return ExprResult::Of(view, to).WithStmts({}, std::move(address.postStmts));
 }
 
 }  // namespace
 
-PointerExpr SubTwoPnts(program::Program& p, goast::Expr* val1, std::string_view val1Type, goast::Expr* val2,
-                       std::string_view val2Type, int64_t sizeOf) {
-  PointerExpr left = GetPointerAddress(p, val1, val1Type, sizeOf);
-  if (left.err) return {nullptr, {}, Errorf("SubTwoPnts:%v", left.err)};
-  PointerExpr right = GetPointerAddress(p, val2, val2Type, sizeOf);
-  if (right.err) return {nullptr, std::move(left.postStmts), Errorf("SubTwoPnts:%v", right.err)};
+ExprResult SubTwoPnts(program::Program& p, goast::Expr* val1, std::string_view val1Type, goast::Expr* val2,
+                      std::string_view val2Type, int64_t sizeOf) {
+  ExprResult left = GetPointerAddress(p, val1, val1Type, sizeOf);
+  if (left.err) return ExprResult::Failed(Errorf("SubTwoPnts:%v", left.err));
+  ExprResult right = GetPointerAddress(p, val2, val2Type, sizeOf);
+  if (right.err) return ExprResult::Failed(Errorf("SubTwoPnts:%v", right.err)).WithStmts({}, std::move(left.postStmts));
 
   goast::Arena& arena = p.Arena();
   goast::ParenExpr* difference =
       util::NewParenExpr(arena, util::NewBinaryExpr(arena, left.expr, token::SUB, right.expr));
   Stmts post = std::move(left.postStmts);
   post.insert(post.end(), right.postStmts.begin(), right.postStmts.end());
-  return {difference, std::move(post), base::Error()};
+  return ExprResult::Of(difference).WithStmts({}, std::move(post));
 }
 
-PointerExpr PntCmpPnt(program::Program& p, goast::Expr* val1, std::string_view val1Type, goast::Expr* val2,
-                      std::string_view val2Type, int64_t sizeOf, token::Token op) {
-  PointerExpr r = compare(p, val1, val1Type, val2, val2Type, sizeOf, op);
+ExprResult PntCmpPnt(program::Program& p, goast::Expr* val1, std::string_view val1Type, goast::Expr* val2,
+                     std::string_view val2Type, int64_t sizeOf, token::Token op) {
+  ExprResult r = compare(p, val1, val1Type, val2, val2Type, sizeOf, op);
   if (r.err) r.err = Errorf("PntCmpPnt:%v", r.err);
   return r;
 }
 
-BitCastResult PntBitCast(goast::Expr* expr, std::string_view cFrom, std::string_view cTo, program::Program& p) {
-  BitCastResult r = bitCast(expr, util::GenerateCorrectType(cFrom), util::GenerateCorrectType(cTo), p);
+ExprResult PntBitCast(goast::Expr* expr, std::string_view cFrom, std::string_view cTo, program::Program& p) {
+  ExprResult r = bitCast(expr, util::GenerateCorrectType(cFrom), util::GenerateCorrectType(cTo), p);
   if (r.err) {
     r.err = Errorf("cannot PntBitCast : %v", r.err);
     p.AddWarning(r.err, nullptr);

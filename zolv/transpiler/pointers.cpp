@@ -35,12 +35,12 @@ goast::Expr* addressDividedBy(goast::Arena& arena, goast::Expr* pointer, int64_t
                              util::NewCallExpr(arena, "int64", {util::NewIntLit(arena, sizeOf)}), "", false);
 }
 
-PointerExpr pointerAddress(program::Program& p, goast::Expr* expr, std::string_view cType, int64_t sizeOf) {
+ExprResult pointerAddress(program::Program& p, goast::Expr* expr, std::string_view cType, int64_t sizeOf) {
   goast::Arena& arena = p.Arena();
-  if (goast::IsNil(expr)) return {nullptr, {}, base::Error("cannot get pointer address for nil expr")};
+  if (goast::IsNil(expr)) return ExprResult::Failed(base::Error("cannot get pointer address for nil expr"));
 
   if (auto* paren = goast::As<goast::ParenExpr>(expr)) {
-    PointerExpr inner = pointerAddress(p, paren->X, cType, sizeOf);
+    ExprResult inner = pointerAddress(p, paren->X, cType, sizeOf);
     if (inner.err) inner.err = Errorf("GetPointerAddress:sizeof:%d. %v", sizeOf, inner.err);
     return inner;
   }
@@ -50,7 +50,7 @@ PointerExpr pointerAddress(program::Program& p, goast::Expr* expr, std::string_v
   // at 0: the address of the slice value itself would be that of its header.
   goast::Expr* element = expr;
   if (auto* ident = goast::As<goast::Ident>(expr)) {
-    if (ident->Name == "nil") return {util::NewIntLit(arena, 0), {}, base::Error()};
+    if (ident->Name == "nil") return ExprResult::Of(util::NewIntLit(arena, 0));
     if (!types::IsFilePointer(cType)) element = util::NewIndexZero(arena, expr);
   } else if (goast::Is<goast::SelectorExpr>(expr) || goast::Is<goast::IndexExpr>(expr)) {
     // A FILE pointer member is a Go pointer and cannot be indexed.
@@ -69,7 +69,7 @@ PointerExpr pointerAddress(program::Program& p, goast::Expr* expr, std::string_v
   if (sizeOf < 1) {
     base::Error err = Errorf("not valid sizeof `%s`: %d", cType, sizeOf);
     p.AddWarning(err, nullptr);
-    return {nullptr, {}, err};
+    return ExprResult::Failed(err);
   }
 
   if (goast::Is<goast::CallExpr>(expr)) {
@@ -80,11 +80,11 @@ PointerExpr pointerAddress(program::Program& p, goast::Expr* expr, std::string_v
     goast::StarExpr* firstWord = util::NewStarExpr(
         arena, util::NewCallExpr(arena, "(**byte)", {util::NewCallExpr(arena, "unsafe.Pointer", {held})}));
     goast::ReturnStmt* ret = util::NewReturnStmt(arena, addressDividedBy(arena, firstWord, sizeOf));
-    return {util::NewFuncClosure(arena, "int64", {define, ret}), {}, base::Error()};
+    return ExprResult::Of(util::NewFuncClosure(arena, "int64", {define, ret}));
   }
 
-  if (types::IsFilePointer(cType)) return {addressDividedBy(arena, element, sizeOf), {}, base::Error()};
-  return {addressDividedBy(arena, util::NewUnaryExpr(arena, element, token::AND), sizeOf), {}, base::Error()};
+  if (types::IsFilePointer(cType)) return ExprResult::Of(addressDividedBy(arena, element, sizeOf));
+  return ExprResult::Of(addressDividedBy(arena, util::NewUnaryExpr(arena, element, token::AND), sizeOf));
 }
 
 }  // namespace
@@ -157,9 +157,9 @@ void GetUnsafeConvertDecls(program::Program& p) {
   }
 }
 
-PointerExpr GetPointerAddress(program::Program& p, goast::Expr* expr, std::string_view cType, int64_t sizeOf) {
-  PointerExpr r = pointerAddress(p, expr, cType, sizeOf);
-  if (r.err) return {nullptr, {}, Errorf("GetPointerAddress:sizeof:%d. %v", sizeOf, r.err)};
+ExprResult GetPointerAddress(program::Program& p, goast::Expr* expr, std::string_view cType, int64_t sizeOf) {
+  ExprResult r = pointerAddress(p, expr, cType, sizeOf);
+  if (r.err) return ExprResult::Failed(Errorf("GetPointerAddress:sizeof:%d. %v", sizeOf, r.err));
   return r;
 }
 

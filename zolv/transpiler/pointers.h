@@ -57,9 +57,11 @@ golang::ast::Expr* CreateSliceFromReference(golang::ast::Arena& arena, std::stri
 // "int32" gives zolvUnsafeConvert_int32 and "noarch.Tm" zolvUnsafeConvert_Tm.
 std::string UnsafeConvertFunctionName(std::string_view goType);
 
+// Not an ExprResult: it holds no error and no type, but whether the form
+// applies at all.
 struct ConvertedPointer {
   golang::ast::Expr* expr = nullptr;
-  bool ok = false;
+  bool ok = false;  // false: the form does not apply (no failure)
 };
 
 // The address-of `&v` through a generated function, zolvUnsafeConvert_G(&v),
@@ -72,12 +74,10 @@ struct ConvertedPointer {
 // a warning at the variable.
 ConvertedPointer ConvertValueToPointer(const std::vector<ast::Node*>& nodes, program::Program& p);
 
-// A Go expression with the statements to run after the statement holding it.
-struct PointerExpr {
-  golang::ast::Expr* expr = nullptr;
-  Stmts postStmts;  // always empty today; callers pass it on
-  base::Error err;
-};
+// GetPointerAddress, SubTwoPnts and PntCmpPnt give an ExprResult without a
+// C type (the value is a Go int64 or bool, which the caller types) and
+// without preStmts; their postStmts are always empty today, and callers
+// pass them on.
 
 // The int64 address of the object the translated pointer `expr` (of C type
 // `cType`) designates, divided by `sizeOf` bytes:
@@ -94,13 +94,13 @@ struct PointerExpr {
 // "not valid sizeof `TYPE`: N", also recorded as a warning. Each is
 // wrapped "GetPointerAddress:sizeof:N. ". A slice expression without an
 // operand panics "slice is nil".
-PointerExpr GetPointerAddress(program::Program& p, golang::ast::Expr* expr, std::string_view cType, int64_t sizeOf);
+ExprResult GetPointerAddress(program::Program& p, golang::ast::Expr* expr, std::string_view cType, int64_t sizeOf);
 
 // The difference of two pointers counted in elements of `sizeOf` bytes:
 // (A - B), an int64, with A and B their GetPointerAddress. Errors are
 // wrapped "SubTwoPnts:".
-PointerExpr SubTwoPnts(program::Program& p, golang::ast::Expr* val1, std::string_view val1Type,
-                       golang::ast::Expr* val2, std::string_view val2Type, int64_t sizeOf);
+ExprResult SubTwoPnts(program::Program& p, golang::ast::Expr* val1, std::string_view val1Type,
+                      golang::ast::Expr* val2, std::string_view val2Type, int64_t sizeOf);
 
 // Two pointers compared or combined by the Go operator `op`:
 //   -            SubTwoPnts, recording "unsafe";
@@ -110,15 +110,8 @@ PointerExpr SubTwoPnts(program::Program& p, golang::ast::Expr* val1, std::string
 //   p op q       (A - B) op 0, recording "unsafe".
 // The caller gives the result the C type "bool". Errors are wrapped
 // "PntCmpPnt:".
-PointerExpr PntCmpPnt(program::Program& p, golang::ast::Expr* val1, std::string_view val1Type,
-                      golang::ast::Expr* val2, std::string_view val2Type, int64_t sizeOf, golang::token::Token op);
-
-struct BitCastResult {
-  golang::ast::Expr* expr = nullptr;
-  std::string cType;  // the target type in normal form
-  Stmts postStmts;
-  base::Error err;
-};
+ExprResult PntCmpPnt(program::Program& p, golang::ast::Expr* val1, std::string_view val1Type,
+                     golang::ast::Expr* val2, std::string_view val2Type, int64_t sizeOf, golang::token::Token op);
 
 // A pointer value `expr` converted from the C pointer type `cFrom` to `cTo`:
 // unchanged when the two are the same type (as texts, through typedefs or as
@@ -128,7 +121,8 @@ struct BitCastResult {
 //   (*[1000000]G)(unsafe.Pointer(uintptr(ADDRESS_IN_BYTES)))[:]
 // A type that is no pointer fails with "some type is not pointer `FROM` or
 // `TO`". Every error is wrapped "cannot PntBitCast : " and recorded as a
-// warning.
-BitCastResult PntBitCast(golang::ast::Expr* expr, std::string_view cFrom, std::string_view cTo, program::Program& p);
+// warning. The result's exprType is the target type in normal form, also
+// beside an error.
+ExprResult PntBitCast(golang::ast::Expr* expr, std::string_view cFrom, std::string_view cTo, program::Program& p);
 
 }  // namespace zolv::transpiler

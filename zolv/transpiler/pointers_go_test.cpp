@@ -49,7 +49,7 @@ TEST(PointerOracle, TranslatedPointerOperationsComputeWhatCComputes) {
   program::Program& p = f.p;
   goast::Arena& arena = p.Arena();
   auto ident = [&](const std::string& name) -> goast::Expr* { return util::NewIdent(arena, name); };
-  auto text = [&](const PointerExpr& r) {
+  auto text = [&](const ExprResult& r) {
     EXPECT_FALSE(r.err) << r.err.Text();
     return r.expr == nullptr ? std::string("nil") : GoText(r.expr);
   };
@@ -71,7 +71,7 @@ TEST(PointerOracle, TranslatedPointerOperationsComputeWhatCComputes) {
   ConvertedPointer addressOfX = ConvertValueToPointer({x}, p);
   ASSERT_TRUE(addressOfX.ok);
 
-  BitCastResult bytes = PntBitCast(ident("p"), "int *", "unsigned char *", p);
+  ExprResult bytes = PntBitCast(ident("p"), "int *", "unsigned char *", p);
   ASSERT_FALSE(bytes.err) << bytes.err.Text();
 
   goast::Expr* sameOfQ = util::NewCallExpr(arena, "same", {ident("q")});

@@ -180,7 +180,7 @@ TEST(GetPointerAddress, Forms) {
   for (const Case& c : cases) {
     program::Program p = program::NewProgram();
     goast::Expr* expr = parse(p, c.expr);
-    PointerExpr r = GetPointerAddress(p, expr, c.cType, c.size);
+    ExprResult r = GetPointerAddress(p, expr, c.cType, c.size);
     ASSERT_FALSE(r.err) << c.expr << ": " << r.err.Text();
     EXPECT_EQ(GoText(r.expr), c.want) << c.expr;
     EXPECT_TRUE(r.postStmts.empty());
@@ -194,12 +194,12 @@ TEST(GetPointerAddress, Forms) {
 
 TEST(GetPointerAddress, Errors) {
   program::Program p = program::NewProgram();
-  PointerExpr absent = GetPointerAddress(p, nullptr, "int *", 4);
+  ExprResult absent = GetPointerAddress(p, nullptr, "int *", 4);
   EXPECT_EQ(absent.err.Text(), "GetPointerAddress:sizeof:4. cannot get pointer address for nil expr");
   EXPECT_EQ(absent.expr, nullptr);
   EXPECT_TRUE(p.Messages().empty());
 
-  PointerExpr zero = GetPointerAddress(p, parse(p, "p"), "int *", 0);
+  ExprResult zero = GetPointerAddress(p, parse(p, "p"), "int *", 0);
   EXPECT_EQ(zero.err.Text(), "GetPointerAddress:sizeof:0. not valid sizeof `int *`: 0");
   EXPECT_EQ(zero.expr, nullptr);
   ASSERT_EQ(p.Messages().size(), 1u);
@@ -207,7 +207,7 @@ TEST(GetPointerAddress, Errors) {
 
   // Each parenthesis wraps once more; the warning is recorded once.
   const size_t from = p.Messages().size();
-  PointerExpr paren = GetPointerAddress(p, parse(p, "(q)"), "char *", -1);
+  ExprResult paren = GetPointerAddress(p, parse(p, "(q)"), "char *", -1);
   EXPECT_EQ(paren.err.Text(),
             "GetPointerAddress:sizeof:-1. GetPointerAddress:sizeof:-1. not valid sizeof `char *`: -1");
   EXPECT_EQ(MessagesFrom(p, from).size(), 1u);
@@ -223,7 +223,7 @@ TEST(GetPointerAddress, Errors) {
 
 TEST(SubTwoPnts, DifferenceOfAddresses) {
   program::Program p = program::NewProgram();
-  PointerExpr r = SubTwoPnts(p, parse(p, "p"), "int *", parse(p, "q"), "int *", 4);
+  ExprResult r = SubTwoPnts(p, parse(p, "p"), "int *", parse(p, "q"), "int *", 4);
   ASSERT_FALSE(r.err) << r.err.Text();
   EXPECT_EQ(GoText(r.expr),
             "(int64(uintptr(unsafe.Pointer(&p[0])))/int64(4) - int64(uintptr(unsafe.Pointer(&q[0])))/int64(4))");
@@ -259,14 +259,14 @@ TEST(PntCmpPnt, Forms) {
   };
   for (const Case& c : cases) {
     program::Program p = program::NewProgram();
-    PointerExpr r = PntCmpPnt(p, parse(p, c.left), c.leftType, parse(p, c.right), c.rightType, 4, c.op);
+    ExprResult r = PntCmpPnt(p, parse(p, c.left), c.leftType, parse(p, c.right), c.rightType, 4, c.op);
     ASSERT_FALSE(r.err) << c.want << ": " << r.err.Text();
     EXPECT_EQ(GoText(r.expr), c.want);
     EXPECT_EQ(p.Imports() == std::vector<std::string>{"\"unsafe\""}, c.unsafeImport) << c.want;
   }
 
   program::Program p = program::NewProgram();
-  PointerExpr failed = PntCmpPnt(p, parse(p, "p"), "int *", parse(p, "q"), "int *", 0, token::LSS);
+  ExprResult failed = PntCmpPnt(p, parse(p, "p"), "int *", parse(p, "q"), "int *", 0, token::LSS);
   EXPECT_EQ(failed.err.Text(), "PntCmpPnt:SubTwoPnts:GetPointerAddress:sizeof:0. not valid sizeof `int *`: 0");
   EXPECT_EQ(failed.expr, nullptr);
 }
@@ -295,23 +295,23 @@ TEST(PntBitCast, UnchangedConvertedOrReinterpreted) {
        "signed char *"},
   };
   for (const Case& c : cases) {
-    BitCastResult r = PntBitCast(x, c.from, c.to, p);
+    ExprResult r = PntBitCast(x, c.from, c.to, p);
     ASSERT_FALSE(r.err) << c.from << " -> " << c.to << ": " << r.err.Text();
     if (c.want.empty()) {
       EXPECT_EQ(r.expr, x) << c.from << " -> " << c.to;
     } else {
       EXPECT_EQ(GoText(r.expr), c.want);
     }
-    EXPECT_EQ(r.cType, c.cType);
+    EXPECT_EQ(r.exprType, c.cType);
   }
   EXPECT_TRUE(p.Messages().empty());
 
   // From void * the general converter decides.
-  BitCastResult fromVoid = PntBitCast(x, "void *", "int *", p);
+  ExprResult fromVoid = PntBitCast(x, "void *", "int *", p);
   ASSERT_FALSE(fromVoid.err) << fromVoid.err.Text();
   EXPECT_NE(fromVoid.expr, x);
 
-  BitCastResult notPointer = PntBitCast(x, "int", "char *", p);
+  ExprResult notPointer = PntBitCast(x, "int", "char *", p);
   EXPECT_EQ(notPointer.err.Text(), "cannot PntBitCast : some type is not pointer `int` or `char *`");
   EXPECT_EQ(notPointer.expr, nullptr);
   ASSERT_EQ(p.Messages().size(), 1u);

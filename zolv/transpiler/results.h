@@ -37,16 +37,32 @@ using Stmts = std::vector<golang::ast::Stmt*>;
 // An expression translation.
 struct ExprResult {
   golang::ast::Expr* expr = nullptr;  // may be golang::ast::EmptyCall()
-  std::string exprType;               // C type text; "" when unknown
-  Stmts preStmts, postStmts;
-  base::Error err;
+  std::string exprType{};             // C type text; "" when unknown
+  Stmts preStmts{}, postStmts{};
+  base::Error err{};
+
+  // An expression of the C type `exprType`, nothing beside it.
+  static ExprResult Of(golang::ast::Expr* expr, std::string exprType = "");
+  // A failure: no expression, the error, and the type a rule gives its
+  // failures, if any.
+  static ExprResult Failed(base::Error err, std::string exprType = "");
+  // The same result with the statements to run before and after the
+  // statement that will hold the expression.
+  ExprResult WithStmts(Stmts pre, Stmts post) &&;
 };
 
 // A statement translation; `stmt` may be null.
 struct StmtResult {
   golang::ast::Stmt* stmt = nullptr;
-  Stmts preStmts, postStmts;
-  base::Error err;
+  Stmts preStmts{}, postStmts{};
+  base::Error err{};
+
+  // The statement, nothing beside it; null: nothing is emitted.
+  static StmtResult Of(golang::ast::Stmt* stmt);
+  // A failure: no statement, the error.
+  static StmtResult Failed(base::Error err);
+  // The same result with statements before and after it.
+  StmtResult WithStmts(Stmts pre, Stmts post) &&;
 };
 
 // A declaration translation.
@@ -55,8 +71,11 @@ using DeclResult = base::Result<std::vector<golang::ast::Decl*>>;
 // A block translation.
 struct BlockResult {
   golang::ast::BlockStmt* block = nullptr;
-  Stmts preStmts, postStmts;
-  base::Error err;
+  Stmts preStmts{}, postStmts{};
+  base::Error err{};
+
+  static BlockResult Of(golang::ast::BlockStmt* block);
+  static BlockResult Failed(base::Error err);
 };
 
 // Identifiers the translation writes into the output and later translators

@@ -21,6 +21,39 @@ std::string panicText(const std::function<void()>& f) {
   return failure ? base::PanicText(*failure) : "";
 }
 
+// The named results hold exactly what their names say, nothing else.
+TEST(Results, NamedConstructors) {
+  goast::Arena arena;
+  goast::Expr* x = arena.New<goast::Ident>();
+  goast::Stmt* a = arena.New<goast::EmptyStmt>();
+  goast::Stmt* b = arena.New<goast::EmptyStmt>();
+
+  ExprResult of = ExprResult::Of(x, "int");
+  EXPECT_EQ(of.expr, x);
+  EXPECT_EQ(of.exprType, "int");
+  EXPECT_TRUE(of.preStmts.empty() && of.postStmts.empty() && !of.err);
+  ExprResult failed = ExprResult::Failed(base::Error("boom"), "unknown50");
+  EXPECT_EQ(failed.expr, nullptr);
+  EXPECT_EQ(failed.exprType, "unknown50");
+  EXPECT_EQ(failed.err.Text(), "boom");
+  EXPECT_EQ(ExprResult::Failed(base::Error("boom")).exprType, "");
+  ExprResult around = ExprResult::Of(x, "int").WithStmts({a}, {b});
+  EXPECT_EQ(around.preStmts, Stmts{a});
+  EXPECT_EQ(around.postStmts, Stmts{b});
+  EXPECT_EQ(around.expr, x);
+
+  StmtResult stmt = StmtResult::Of(a).WithStmts({b}, {});
+  EXPECT_EQ(stmt.stmt, a);
+  EXPECT_EQ(stmt.preStmts, Stmts{b});
+  EXPECT_FALSE(stmt.err);
+  EXPECT_EQ(StmtResult::Failed(base::Error("no")).stmt, nullptr);
+  EXPECT_EQ(StmtResult::Failed(base::Error("no")).err.Text(), "no");
+
+  auto* block = arena.New<goast::BlockStmt>();
+  EXPECT_EQ(BlockResult::Of(block).block, block);
+  EXPECT_EQ(BlockResult::Failed(base::Error("no")).block, nullptr);
+}
+
 TEST(StatementLists, CombineTable) {
   goast::Arena arena;
   goast::Stmt* a = arena.New<goast::EmptyStmt>();

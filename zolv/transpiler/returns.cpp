@@ -20,11 +20,11 @@ namespace {
 
 StmtResult translateReturn(ast::ReturnStmt& n, program::Program& p) {
   goast::Arena& arena = p.Arena();
-  if (n.ChildNodes.empty()) return {util::NewReturnStmt(arena), {}, {}, base::Error()};
+  if (n.ChildNodes.empty()) return StmtResult::Of(util::NewReturnStmt(arena));
 
   ExprResult operand = atomicOperation(n.ChildNodes.front(), p);
-  if (operand.err) return {nullptr, {}, {}, operand.err};
-  if (isNil(operand.expr)) return {nullptr, {}, {}, base::Error("expr is nil")};
+  if (operand.err) return StmtResult::Failed(operand.err);
+  if (isNil(operand.expr)) return StmtResult::Failed(base::Error("expr is nil"));
 
   // The function's own definition is registered before its body is
   // translated; without one this is an internal failure.
@@ -51,7 +51,7 @@ StmtResult translateReturn(ast::ReturnStmt& n, program::Program& p) {
   } else {
     stmt = util::NewReturnStmt(arena, value);
   }
-  return {stmt, std::move(operand.preStmts), std::move(operand.postStmts), base::Error()};
+  return StmtResult::Of(stmt).WithStmts(std::move(operand.preStmts), std::move(operand.postStmts));
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ StmtResult translateReturn(ast::ReturnStmt& n, program::Program& p) {
 StmtResult transpileReturnStmt(ast::ReturnStmt& n, program::Program& p) {
   Frame frame("transpileReturnStmt", &n);
   StmtResult r = translateReturn(n, p);
-  if (r.err) return {nullptr, {}, {}, Errorf("cannot transpileReturnStmt. err = %v", r.err)};
+  if (r.err) return StmtResult::Failed(Errorf("cannot transpileReturnStmt. err = %v", r.err));
   return r;
 }
 

@@ -97,7 +97,7 @@ TEST(TranspileReturnStmt, OperandFailures) {
   EXPECT_EQ(r.err.Text(), "cannot transpileReturnStmt. err = expr is nil");
   {
     ReplacedRow<ExprTranslator> row(expressionTable(), ast::Kind::ConstantExpr, [](ast::Node&, program::Program&, bool) {
-      return ExprResult{goast::EmptyCall(), "int", {}, {}, base::Error()};
+      return ExprResult::Of(goast::EmptyCall(), "int");
     });
     r = transpileReturnStmt(*ret, f.p);
     EXPECT_EQ(r.err.Text(), "cannot transpileReturnStmt. err = expr is nil");

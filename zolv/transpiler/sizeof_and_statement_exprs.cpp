@@ -105,18 +105,20 @@ ExprResult transpileUnaryExprOrTypeTraitExpr(ast::UnaryExprOrTypeTraitExpr& n, p
   auto [size, err] = isAlignmentQuery(n) ? alignmentOf(p, measured, 0) : types::SizeOf(p, measured);
   p.AddWarning(err, &n);
   if (size == 0) p.AddWarning(Errorf("zero sizeof for '%s'", measured), &n);
-  return {util::NewIntLit(p.Arena(), size), n.Type1, {}, {}, base::Error()};
+  return ExprResult::Of(util::NewIntLit(p.Arena(), size), n.Type1);
 }
 
 ExprResult transpileStmtExpr(ast::StmtExpr& n, program::Program& p) {
   Frame frame("transpileStmtExpr", &n);
   auto [resultType, resolveErr] = types::ResolveType(p, n.Type);
-  if (resolveErr) return {nullptr, "", {}, {}, std::move(resolveErr)};
+  if (resolveErr) return ExprResult::Failed(std::move(resolveErr));
 
   auto* block = ast::As<ast::CompoundStmt>(base::At(n.ChildNodes, 0));
   if (block == nullptr) throw base::Panic(Sprintf("StmtExpr without a block: %#v", &n));
   BlockResult body = transpileCompoundStmt(*block, p);
-  if (body.err) return {nullptr, "", std::move(body.preStmts), std::move(body.postStmts), std::move(body.err)};
+  if (body.err) {
+    return ExprResult::Failed(std::move(body.err)).WithStmts(std::move(body.preStmts), std::move(body.postStmts));
+  }
 
   Stmts stmts = base::Deref(body.block).List;
   if (!resultType.empty() && !stmts.empty()) {
@@ -125,8 +127,8 @@ ExprResult transpileStmtExpr(ast::StmtExpr& n, program::Program& p) {
       stmts.back() = util::NewReturnStmt(p.Arena(), last->X);
     }
   }
-  return {util::NewFuncClosure(p.Arena(), resultType, std::move(stmts)), n.Type, std::move(body.preStmts),
-          std::move(body.postStmts), base::Error()};
+  return ExprResult::Of(util::NewFuncClosure(p.Arena(), resultType, std::move(stmts)), n.Type)
+      .WithStmts(std::move(body.preStmts), std::move(body.postStmts));
 }
 
 }  // namespace zolv::transpiler

@@ -161,7 +161,7 @@ class StandIns {
       : ref_(expressionTable(), ast::Kind::DeclRefExpr,
              [](ast::Node& node, program::Program& p, bool) {
                auto& ref = ast::Cast<ast::DeclRefExpr>(node);
-               return ExprResult{util::RawIdent(p.Arena(), ref.Name), ref.Type, {}, {}, base::Error()};
+               return ExprResult::Of(util::RawIdent(p.Arena(), ref.Name), ref.Type);
              }),
         cast_(expressionTable(), ast::Kind::ImplicitCastExpr,
               [](ast::Node& node, program::Program& p, bool) {
@@ -172,7 +172,7 @@ class StandIns {
                 ExprResult callee = transpileToExpr(base::At(node.Children(), 0), p, false);
                 auto* call = p.Arena().New<goast::CallExpr>();
                 call->Fun = callee.expr;
-                return ExprResult{call, ast::Cast<ast::CallExpr>(node).Type, {}, {}, base::Error()};
+                return ExprResult::Of(call, ast::Cast<ast::CallExpr>(node).Type);
               }),
         binary_(expressionTable(), ast::Kind::BinaryOperator,
                 [](ast::Node& node, program::Program& p, bool) {
@@ -180,7 +180,7 @@ class StandIns {
                   ExprResult x = transpileToExpr(base::At(op.ChildNodes, 0), p, false);
                   ExprResult y = transpileToExpr(base::At(op.ChildNodes, 1), p, false);
                   std::string text = GoText(x.expr) + " " + op.Operator + " " + GoText(y.expr);
-                  return ExprResult{util::RawIdent(p.Arena(), text), op.Type, {}, {}, base::Error()};
+                  return ExprResult::Of(util::RawIdent(p.Arena(), text), op.Type);
                 }),
         decl_(statementTable(), ast::Kind::DeclStmt,
               [](ast::Node& node, program::Program& p) {
@@ -189,7 +189,7 @@ class StandIns {
                 define->Lhs = {util::RawIdent(p.Arena(), var.Name)};
                 define->Tok = golang::token::DEFINE;
                 define->Rhs = {transpileToExpr(base::At(var.ChildNodes, 0), p, false).expr};
-                return StmtResult{define, {}, {}, base::Error()};
+                return StmtResult::Of(define);
               }),
         if_(statementTable(), ast::Kind::IfStmt, [](ast::Node& node, program::Program& p) {
           std::vector<ast::Node*> parts;
@@ -199,7 +199,7 @@ class StandIns {
           auto* stmt = p.Arena().New<goast::IfStmt>();
           stmt->Cond = util::RawIdent(p.Arena(), GoText(transpileToExpr(base::At(parts, 0), p, false).expr) + " != 0");
           stmt->Body = transpileToBlockStmt(base::At(parts, 1), p).block;
-          return StmtResult{stmt, {}, {}, base::Error()};
+          return StmtResult::Of(stmt);
         }) {}
 
  private:

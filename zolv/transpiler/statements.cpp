@@ -33,7 +33,7 @@ bool isVoidCast(ast::Node* node) {
 // Any other node stands as an expression statement.
 StmtResult expressionStmt(ast::Node& node, program::Program& p) {
   ExprResult r = transpileToExpr(&node, p, true);
-  StmtResult out{nullptr, std::move(r.preStmts), std::move(r.postStmts), std::move(r.err)};
+  StmtResult out{.preStmts = std::move(r.preStmts), .postStmts = std::move(r.postStmts), .err = std::move(r.err)};
   if (out.err) return out;
   // A call the call translation dropped.
   if (r.expr == goast::EmptyCall()) return out;
@@ -59,16 +59,16 @@ std::map<ast::Kind, StmtTranslator> defaultTable() {
     return transpileReturnStmt(ast::Cast<ast::ReturnStmt>(node), p);
   };
   table[ast::Kind::BreakStmt] = [](ast::Node&, program::Program& p) {
-    return StmtResult{branch(p.Arena(), token::BREAK), {}, {}, base::Error()};
+    return StmtResult::Of(branch(p.Arena(), token::BREAK));
   };
   table[ast::Kind::ContinueStmt] = [](ast::Node&, program::Program& p) {
-    return StmtResult{branch(p.Arena(), token::CONTINUE), {}, {}, base::Error()};
+    return StmtResult::Of(branch(p.Arena(), token::CONTINUE));
   };
   // The label's identifier comes from the builder the label statement uses,
   // so a label named like a Go keyword has the same suffix on both sides.
   table[ast::Kind::GotoStmt] = [](ast::Node& node, program::Program& p) {
     goast::Ident* label = util::NewIdent(p.Arena(), ast::Cast<ast::GotoStmt>(node).Name);
-    return StmtResult{branch(p.Arena(), token::GOTO, label), {}, {}, base::Error()};
+    return StmtResult::Of(branch(p.Arena(), token::GOTO, label));
   };
   table[ast::Kind::DoStmt] = [](ast::Node& node, program::Program& p) {
     return transpileDoStmt(ast::Cast<ast::DoStmt>(node), p);
@@ -90,14 +90,15 @@ std::map<ast::Kind, StmtTranslator> defaultTable() {
   table[ast::Kind::DeclStmt] = DeclStmtRow(transpileDeclStmt);
   table[ast::Kind::GCCAsmStmt] = [](ast::Node& node, program::Program& p) {
     p.AddWarning(base::Error("cannot transpile asm, will be ignored"), &node);
-    return StmtResult{p.Arena().New<goast::EmptyStmt>(), {}, {}, base::Error()};
+    return StmtResult::Of(p.Arena().New<goast::EmptyStmt>());
   };
   table[ast::Kind::LabelStmt] = [](ast::Node& node, program::Program& p) {
     return transpileLabelStmt(ast::Cast<ast::LabelStmt>(node), p);
   };
   table[ast::Kind::CompoundStmt] = [](ast::Node& node, program::Program& p) {
     BlockResult r = transpileCompoundStmt(ast::Cast<ast::CompoundStmt>(node), p);
-    return StmtResult{r.block, std::move(r.preStmts), std::move(r.postStmts), std::move(r.err)};
+    return StmtResult{.stmt = r.block, .preStmts = std::move(r.preStmts), .postStmts = std::move(r.postStmts),
+                      .err = std::move(r.err)};
   };
   return table;
 }
@@ -117,7 +118,7 @@ StmtTranslator DeclStmtRow(DeclStmtTranslator translate) {
       return {};
     }
     if (stmts.empty()) return {};
-    return {stmts.front(), {}, Stmts(stmts.begin() + 1, stmts.end()), base::Error()};
+    return StmtResult::Of(stmts.front()).WithStmts({}, Stmts(stmts.begin() + 1, stmts.end()));
   };
 }
 

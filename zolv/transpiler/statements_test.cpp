@@ -131,8 +131,7 @@ TEST_F(StmtsFixture, CastsToVoid) {
   {
     ReplacedRow<ExprTranslator> row(expressionTable(), ast::Kind::CStyleCastExpr,
                                     [](ast::Node&, program::Program& p, bool) {
-                                      return ExprResult{util::RawIdent(p.Arena(), "n"), std::string(types::ToVoid), {}, {},
-                                                        base::Error()};
+                                      return ExprResult::Of(util::RawIdent(p.Arena(), "n"), std::string(types::ToVoid));
                                     });
     EXPECT_EQ(flat(transpileToStmt(casts[0], f.p)), "_ = n\n");
   }
@@ -140,8 +139,7 @@ TEST_F(StmtsFixture, CastsToVoid) {
   {
     ReplacedRow<ExprTranslator> row(expressionTable(), ast::Kind::IntegerLiteral,
                                     [](ast::Node&, program::Program& p, bool) {
-                                      return ExprResult{util::RawIdent(p.Arena(), "x"), std::string(types::ToVoid), {}, {},
-                                                        base::Error()};
+                                      return ExprResult::Of(util::RawIdent(p.Arena(), "x"), std::string(types::ToVoid));
                                     });
     ast::IntegerLiteral* literal = NodesOf<ast::IntegerLiteral>(placement).front();
     EXPECT_EQ(flat(transpileToStmt(literal, f.p)), "_ = x\n");
