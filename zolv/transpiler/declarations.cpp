@@ -23,24 +23,24 @@ std::map<ast::Kind, DeclTranslator> defaultTable() {
   std::map<ast::Kind, DeclTranslator> table;
   table[ast::Kind::CXXRecordDecl] = [](ast::Node& node, program::Program& p) -> DeclResult {
     ast::RecordDecl& record = base::Deref(ast::Cast<ast::CXXRecordDecl>(node).RecordDecl);
-    if (record.Kind.find("class") != std::string::npos) return transpileCXXRecordDecl(p, record);
+    if (record.Kind.find("class") != std::string::npos) return transpileCXXRecordDecl(record, p);
     // A C++ struct or union takes the C path, with a dispatch of its own.
     return transpileToNode(&record, p);
   };
   table[ast::Kind::TypedefDecl] = [](ast::Node& node, program::Program& p) {
-    return transpileTypedefDecl(p, ast::Cast<ast::TypedefDecl>(node));
+    return transpileTypedefDecl(ast::Cast<ast::TypedefDecl>(node), p);
   };
   table[ast::Kind::FunctionDecl] = [](ast::Node& node, program::Program& p) {
     return transpileFunctionDecl(ast::Cast<ast::FunctionDecl>(node), p);
   };
   table[ast::Kind::RecordDecl] = [](ast::Node& node, program::Program& p) {
-    return transpileRecordDecl(p, ast::Cast<ast::RecordDecl>(node));
+    return transpileRecordDecl(ast::Cast<ast::RecordDecl>(node), p);
   };
   table[ast::Kind::VarDecl] = [](ast::Node& node, program::Program& p) {
-    return transpileVarDecl(p, ast::Cast<ast::VarDecl>(node));
+    return transpileVarDecl(ast::Cast<ast::VarDecl>(node), p);
   };
   table[ast::Kind::EnumDecl] = [](ast::Node& node, program::Program& p) {
-    return transpileEnumDecl(p, ast::Cast<ast::EnumDecl>(node));
+    return transpileEnumDecl(ast::Cast<ast::EnumDecl>(node), p);
   };
   table[ast::Kind::EmptyDecl] = [](ast::Node& node, program::Program& p) -> DeclResult {
     if (!node.Children().empty()) {
@@ -131,7 +131,7 @@ DeclResult transpileToNode(ast::Node* node, program::Program& p) {
   DeclResult result;
   ClearTrail();
   std::optional<base::PanicValue> failure = base::Recover([&] {
-    result = unit != nullptr ? transpileTranslationUnitDecl(p, *unit) : dispatch(*node, p);
+    result = unit != nullptr ? transpileTranslationUnitDecl(*unit, p) : dispatch(*node, p);
   });
 
   if (failure) {
@@ -149,7 +149,7 @@ DeclResult transpileToNode(ast::Node* node, program::Program& p) {
   return result;
 }
 
-DeclResult transpileTranslationUnitDecl(program::Program& p, ast::TranslationUnitDecl& n) {
+DeclResult transpileTranslationUnitDecl(ast::TranslationUnitDecl& n, program::Program& p) {
   Frame frame("transpileTranslationUnitDecl", &n);
   std::shared_ptr<errors::Tree> tree = errors::New("transpileTranslationUnitDecl");
   std::vector<goast::Decl*> decls;

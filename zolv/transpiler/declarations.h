@@ -44,7 +44,7 @@ DeclResult transpileToNode(ast::Node* node, program::Program& p);
 // error, in order. The children's errors (only records return one) are
 // gathered in an error tree named "transpileTranslationUnitDecl", which is
 // the error when it holds any.
-DeclResult transpileTranslationUnitDecl(program::Program& p, ast::TranslationUnitDecl& n);
+DeclResult transpileTranslationUnitDecl(ast::TranslationUnitDecl& n, program::Program& p);
 
 // The translator of one declaration kind.
 using DeclTranslator = std::function<DeclResult(ast::Node& node, program::Program& p)>;
@@ -74,7 +74,7 @@ DeclResult transpileFunctionDecl(ast::FunctionDecl& n, program::Program& p);
 // adds nothing), then `zolvArgs ...interface{}` when the C type text holds
 // "..." anywhere. An unnamed parameter is called zolvUnnamedParam followed
 // by its index. A child list shorter than `fieldTypes` raises base::Panic.
-golang::ast::FieldList* getFieldList(program::Program& p, ast::FunctionDecl& f,
+golang::ast::FieldList* getFieldList(ast::FunctionDecl& f, program::Program& p,
                                      const std::vector<std::string>& fieldTypes);
 
 // The first CompoundStmt child: the body of a definition; null for a
@@ -88,12 +88,12 @@ ast::CompoundStmt* getFunctionBody(ast::FunctionDecl& n);
 // its node.
 
 // Built: records, see records.h.
-DeclResult transpileRecordDecl(program::Program& p, ast::RecordDecl& n);
+DeclResult transpileRecordDecl(ast::RecordDecl& n, program::Program& p);
 // The record embedded in a C++ class.
-DeclResult transpileCXXRecordDecl(program::Program& p, ast::RecordDecl& n);
-DeclResult transpileTypedefDecl(program::Program& p, ast::TypedefDecl& n);
-DeclResult transpileVarDecl(program::Program& p, ast::VarDecl& n);
+DeclResult transpileCXXRecordDecl(ast::RecordDecl& n, program::Program& p);
+DeclResult transpileTypedefDecl(ast::TypedefDecl& n, program::Program& p);
+DeclResult transpileVarDecl(ast::VarDecl& n, program::Program& p);
 // Built: an enumeration, see enums.h.
-DeclResult transpileEnumDecl(program::Program& p, ast::EnumDecl& n);
+DeclResult transpileEnumDecl(ast::EnumDecl& n, program::Program& p);
 
 }  // namespace zolv::transpiler

@@ -302,7 +302,7 @@ TEST(TranspileTranslationUnitDecl, RecordErrorsInOneTreeWarning) {
   Fixture f("records.c");
   ASSERT_EQ(f.error, "");
   OutsideDeclarations outside(false);
-  auto [unitDecls, unitErr] = transpileTranslationUnitDecl(f.p, *f.unit);
+  auto [unitDecls, unitErr] = transpileTranslationUnitDecl(*f.unit, f.p);
   EXPECT_EQ(unitErr.Text(),
             "transpileTranslationUnitDecl\n"
             "├──*ast.RecordDecl failed\n"

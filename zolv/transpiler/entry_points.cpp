@@ -13,12 +13,12 @@ using golang::fmt::Errorf;
 
 // --- Declarations not translated yet ------------------------------------------
 
-DeclResult transpileTypedefDecl(program::Program&, ast::TypedefDecl& n) {
+DeclResult transpileTypedefDecl(ast::TypedefDecl& n, program::Program&) {
   Frame frame("transpileTypedefDecl", &n);
   return {{}, Errorf("%T is not translated yet", &n)};
 }
 
-DeclResult transpileVarDecl(program::Program&, ast::VarDecl& n) {
+DeclResult transpileVarDecl(ast::VarDecl& n, program::Program&) {
   Frame frame("transpileVarDecl", &n);
   return {{}, Errorf("%T is not translated yet", &n)};
 }

@@ -114,7 +114,7 @@ class Counter {
 
 }  // namespace
 
-EnumConstantResult transpileEnumConstantDecl(program::Program& p, ast::EnumConstantDecl& n) {
+EnumConstantResult transpileEnumConstantDecl(ast::EnumConstantDecl& n, program::Program& p) {
   Frame frame("transpileEnumConstantDecl", &n);
   goast::Arena& arena = p.Arena();
   EnumConstantResult result;
@@ -142,7 +142,7 @@ EnumConstantResult transpileEnumConstantDecl(program::Program& p, ast::EnumConst
   return result;
 }
 
-DeclResult transpileEnumDeclWithType(program::Program& p, ast::EnumDecl& n, std::string_view enumType) {
+DeclResult transpileEnumDeclWithType(ast::EnumDecl& n, program::Program& p, std::string_view enumType) {
   Frame frame("transpileEnumDeclWithType", &n);
   goast::Arena& arena = p.Arena();
   auto* block = arena.New<goast::GenDecl>();
@@ -158,7 +158,7 @@ DeclResult transpileEnumDeclWithType(program::Program& p, ast::EnumDecl& n, std:
     }
     foldValue(*enumerator);
 
-    EnumConstantResult constant = transpileEnumConstantDecl(p, *enumerator);
+    EnumConstantResult constant = transpileEnumConstantDecl(*enumerator, p);
     if (!constant.preStmts.empty() || !constant.postStmts.empty()) {
       p.AddWarning(
           Errorf("check - added in code : (%d)(%d)", constant.preStmts.size(), constant.postStmts.size()), &n);
@@ -210,12 +210,12 @@ DeclResult transpileEnumDeclWithType(program::Program& p, ast::EnumDecl& n, std:
   return {{block}, base::Error()};
 }
 
-DeclResult transpileEnumDecl(program::Program& p, ast::EnumDecl& n) {
+DeclResult transpileEnumDecl(ast::EnumDecl& n, program::Program& p) {
   Frame frame("transpileEnumDecl", &n);
   std::string_view name = n.Name;
   if (name.starts_with("enum ")) name.remove_prefix(5);
   n.Name = util::GenerateCorrectType(name);
-  if (n.Name.empty()) return transpileEnumDeclWithType(p, n, "int32");
+  if (n.Name.empty()) return transpileEnumDeclWithType(n, p, "int32");
 
   std::vector<goast::Decl*> decls;
   // A second declaration of the enumeration, or one a typedef declared
@@ -225,7 +225,7 @@ DeclResult transpileEnumDecl(program::Program& p, ast::EnumDecl& n) {
     decls.push_back(util::NewTypeDecl(arena, util::NewIdent(arena, n.Name), util::RawIdent(arena, "int32"), true));
     p.DefineType(n.Name);
   }
-  DeclResult block = transpileEnumDeclWithType(p, n, n.Name);
+  DeclResult block = transpileEnumDeclWithType(n, p, n.Name);
   decls.insert(decls.end(), block.value.begin(), block.value.end());
   return {std::move(decls), base::Error()};
 }

@@ -45,7 +45,7 @@ namespace zolv::transpiler {
 // "unsupported type `%T` in enum" and is skipped; an enumerator whose value
 // needs statements before or after it gives "check - added in code :
 // (%d)(%d)" on the enumeration and loses them. Never an error.
-DeclResult transpileEnumDeclWithType(program::Program& p, ast::EnumDecl& n, std::string_view enumType);
+DeclResult transpileEnumDeclWithType(ast::EnumDecl& n, program::Program& p, std::string_view enumType);
 
 // One enumerator as the expression dispatcher gives it, before counting.
 struct EnumConstantResult {
@@ -56,6 +56,6 @@ struct EnumConstantResult {
 // The enumerator's value is its child translated (the identifier iota when
 // it has none). A failing translation raises base::Panic with the error,
 // which the declaration dispatcher turns into a warning.
-EnumConstantResult transpileEnumConstantDecl(program::Program& p, ast::EnumConstantDecl& n);
+EnumConstantResult transpileEnumConstantDecl(ast::EnumConstantDecl& n, program::Program& p);
 
 }  // namespace zolv::transpiler

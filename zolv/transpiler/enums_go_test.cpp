@@ -34,7 +34,7 @@ TEST(EnumOracle, TranslatedEnumeratorsHoldTheValuesOfC) {
   std::string printed = "func main() {\n";
   for (ast::EnumDecl* decl : NodesOf<ast::EnumDecl>(f.unit)) {
     std::vector<ast::EnumConstantDecl*> enumerators = NodesOf<ast::EnumConstantDecl>(decl);
-    DeclResult r = transpileEnumDecl(f.p, *decl);
+    DeclResult r = transpileEnumDecl(*decl, f.p);
     ASSERT_FALSE(r.err) << decl->Name;
     go += GoText(r.value);
     for (ast::EnumConstantDecl* enumerator : enumerators) {

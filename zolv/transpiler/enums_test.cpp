@@ -86,7 +86,7 @@ TEST(TranspileEnumDecl, ValuesCountersAndRegistry) {
     std::vector<ast::EnumDecl*> decls = enumsNamed(f, c.name);
     ASSERT_EQ(decls.size(), 1u) << c.name;
 
-    DeclResult r = transpileEnumDecl(f.p, *decls.front());
+    DeclResult r = transpileEnumDecl(*decls.front(), f.p);
     ASSERT_FALSE(r.err) << c.name;
     EXPECT_EQ(GoText(r.value), c.go) << c.name;
     EXPECT_EQ(shortMessages(f.p, 0), std::vector<std::string>{}) << c.name;
@@ -102,7 +102,7 @@ TEST(TranspileEnumDecl, ValuesCountersAndRegistry) {
 TEST(TranspileEnumDecl, GoKeywordsAsNames) {
   Fixture f("enums", "enums.c");
   ASSERT_EQ(f.error, "");
-  DeclResult r = transpileEnumDecl(f.p, *enumsNamed(f, "func").front());
+  DeclResult r = transpileEnumDecl(*enumsNamed(f, "func").front(), f.p);
   ASSERT_FALSE(r.err);
   EXPECT_EQ(GoText(r.value),
             "type func_zolv_postfix = int32\n"
@@ -117,8 +117,8 @@ TEST(TranspileEnumDecl, AliasOnlyOnce) {
   ASSERT_EQ(f.error, "");
   std::vector<ast::EnumDecl*> decls = enumsNamed(f, "later");
   ASSERT_EQ(decls.size(), 2u);
-  DeclResult first = transpileEnumDecl(f.p, *decls[0]);
-  DeclResult second = transpileEnumDecl(f.p, *decls[1]);
+  DeclResult first = transpileEnumDecl(*decls[0], f.p);
+  DeclResult second = transpileEnumDecl(*decls[1], f.p);
   EXPECT_EQ(GoText(first.value), "type later = int32\nconst ()\n");
   EXPECT_EQ(GoText(second.value), "const (\n\tLATE later = 7\n)\n");
   EXPECT_EQ(f.p.EnumConstantToEnum["LATE"], "enum later");
@@ -129,7 +129,7 @@ TEST(TranspileEnumDecl, NameLosesItsKeywordAndBecomesGoName) {
   ASSERT_EQ(f.error, "");
   ast::EnumDecl* single = enumsNamed(f, "single").front();
   single->Name = "enum single";
-  DeclResult r = transpileEnumDecl(f.p, *single);
+  DeclResult r = transpileEnumDecl(*single, f.p);
   EXPECT_EQ(single->Name, "single");
   EXPECT_EQ(GoText(r.value), "type single = int32\nconst (\n\tONLY single = 0\n)\n");
 }
@@ -143,7 +143,7 @@ TEST(TranspileEnumDeclWithType, ProblemsBecomeWarnings) {
     ast::EnumDecl* color = enumsNamed(f, "color").front();
     ast::Node* literal = NodesOf<ast::IntegerLiteral>(color).front();
     color->ChildNodes.insert(color->ChildNodes.begin() + 1, literal);
-    DeclResult r = transpileEnumDeclWithType(f.p, *color, "color");
+    DeclResult r = transpileEnumDeclWithType(*color, f.p, "color");
     EXPECT_EQ(GoText(r.value), "const (\n\tRED   color = 5\n\tGREEN       = 6\n\tBLUE        = -2\n\tWHITE       = -1\n)\n");
     EXPECT_EQ(shortMessages(f.p, 0),
               std::vector<std::string>{"// Warning (*ast.IntegerLiteral): unsupported type `*ast.IntegerLiteral` in enum"});
@@ -160,7 +160,7 @@ TEST(TranspileEnumDeclWithType, ProblemsBecomeWarnings) {
               .WithStmts({util::NewCommentStmt(arena, "// before")},
                          {util::NewCommentStmt(arena, "// after"), util::NewCommentStmt(arena, "// after")});
         });
-    DeclResult r = transpileEnumDeclWithType(f.p, *enumsNamed(f, "letters").front(), "letters");
+    DeclResult r = transpileEnumDeclWithType(*enumsNamed(f, "letters").front(), f.p, "letters");
     EXPECT_EQ(GoText(r.value),
               "const (\n\tLETTER_A letters = size()\n\tLETTER_B         = LETTER_A + 1\n"
               "\tLETTER_C         = LETTER_A + 2\n)\n");
@@ -182,7 +182,7 @@ TEST(TranspileEnumDecl, FailingValueLosesTheEnumeration) {
                                     return ExprResult::Failed(base::Error("no value"));
                                   });
   ast::EnumDecl* color = enumsNamed(f, "color").front();
-  EXPECT_THROW(transpileEnumDecl(f.p, *color), base::Panic);
+  EXPECT_THROW(transpileEnumDecl(*color, f.p), base::Panic);
 
   DeclResult r = transpileToNode(color, f.p);
   EXPECT_TRUE(r.value.empty());

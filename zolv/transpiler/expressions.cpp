@@ -70,7 +70,7 @@ ExprResult characterLiteral(ast::CharacterLiteral& n, program::Program& p) {
 std::map<ast::Kind, ExprTranslator> defaultTable() {
   std::map<ast::Kind, ExprTranslator> table;
   table[ast::Kind::StringLiteral] = [](ast::Node& node, program::Program& p, bool) {
-    return transpileStringLiteral(p, ast::Cast<ast::StringLiteral>(node), false);
+    return transpileStringLiteral(ast::Cast<ast::StringLiteral>(node), p, false);
   };
   table[ast::Kind::PredefinedExpr] = [](ast::Node& node, program::Program& p, bool) {
     return transpilePredefinedExpr(ast::Cast<ast::PredefinedExpr>(node), p);

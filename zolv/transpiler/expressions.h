@@ -74,7 +74,7 @@ std::string ConvertToGoFlagFormat(std::string_view text);
 // result is one identifier holding
 //   func() (b [N]byte) {copy(b[:], "TEXT");return }()
 // typed by the node's Type, with the size lookup's error beside it.
-ExprResult transpileStringLiteral(program::Program& p, ast::StringLiteral& n, bool arrayToArray);
+ExprResult transpileStringLiteral(ast::StringLiteral& n, program::Program& p, bool arrayToArray);
 
 // __func__ and its kin: what transpileToExpr gives for its one child, the
 // string literal (statements are dropped); any other number of children

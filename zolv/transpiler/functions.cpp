@@ -155,7 +155,7 @@ DeclResult translateFunction(ast::FunctionDecl& n, program::Program& p) {
               << std::flush;
   }
 
-  goast::FieldList* params = getFieldList(p, n, definition.ArgumentTypes);
+  goast::FieldList* params = getFieldList(n, p, definition.ArgumentTypes);
 
   auto [resultType, resultErr] = types::ResolveType(p, definition.ReturnType);
   if (resultErr) {
@@ -196,7 +196,7 @@ ast::CompoundStmt* getFunctionBody(ast::FunctionDecl& n) {
   return nullptr;
 }
 
-goast::FieldList* getFieldList(program::Program& p, ast::FunctionDecl& f, const std::vector<std::string>& fieldTypes) {
+goast::FieldList* getFieldList(ast::FunctionDecl& f, program::Program& p, const std::vector<std::string>& fieldTypes) {
   goast::Arena& arena = p.Arena();
   auto* list = arena.New<goast::FieldList>();
   for (size_t i = 0; i < fieldTypes.size(); ++i) {

@@ -270,14 +270,14 @@ TEST(GetFieldList, UnnamedParametersAreNamedByTheirPlace) {
   ASSERT_EQ(f.error, "");
   auto* unnamed = f.Find<ast::FunctionDecl>("unnamed");
   ASSERT_NE(unnamed, nullptr);
-  golang::ast::FieldList* params = getFieldList(f.p, *unnamed, {"int", "int"});
+  golang::ast::FieldList* params = getFieldList(*unnamed, f.p, {"int", "int"});
   auto* type = f.p.Arena().New<golang::ast::FuncType>();
   type->Params = params;
   EXPECT_EQ(GoText(type), "func(zolvUnnamedParam0 int32, b int32)");
 
   // More types than children: a malformed tree raises, it is not read past
   // its end.
-  auto failure = base::Recover([&] { getFieldList(f.p, *unnamed, {"int", "int", "int", "int"}); });
+  auto failure = base::Recover([&] { getFieldList(*unnamed, f.p, {"int", "int", "int", "int"}); });
   ASSERT_TRUE(failure);
   EXPECT_EQ(base::PanicText(*failure), "runtime error: index out of range [3] with length 3");
 }

@@ -148,7 +148,7 @@ std::string ConvertToGoFlagFormat(std::string_view text) {
   return out;
 }
 
-ExprResult transpileStringLiteral(program::Program& p, ast::StringLiteral& n, bool arrayToArray) {
+ExprResult transpileStringLiteral(ast::StringLiteral& n, program::Program& p, bool arrayToArray) {
   Frame frame("transpileStringLiteral", &n);
   golang::ast::Arena& arena = p.Arena();
 

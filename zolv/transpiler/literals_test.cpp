@@ -205,7 +205,7 @@ TEST_F(LiteralsFixture, StringLiterals) {
   EXPECT_TRUE(f.p.Messages().empty());
 
   // A string filling a fixed-size byte array.
-  ExprResult array = transpileStringLiteral(f.p, *strings[4], true);  // char c[5] = "ab"
+  ExprResult array = transpileStringLiteral(*strings[4], f.p, true);  // char c[5] = "ab"
   EXPECT_FALSE(array.err);
   EXPECT_EQ(GoText(array.expr), R"(func() (b [5]byte) {copy(b[:], "ab");return }())");
   EXPECT_EQ(array.exprType, "char[5]");
@@ -215,7 +215,7 @@ TEST_F(LiteralsFixture, StringLiterals) {
   ast::StringLiteral sixteen;
   sixteen.Type = "unsigned short[2]";
   sixteen.Value = "x";
-  ExprResult invalid = transpileStringLiteral(f.p, sixteen, false);
+  ExprResult invalid = transpileStringLiteral(sixteen, f.p, false);
   EXPECT_EQ(invalid.expr, nullptr);
   EXPECT_EQ(invalid.exprType, "");
   EXPECT_EQ(invalid.err.Text(), "type is not valid : `unsigned short[2]`");

@@ -38,7 +38,7 @@ goast::GenDecl* structTypeDecl(goast::Arena& arena, std::string_view name, std::
 
 // Names the unnamed records among the children after the field that follows
 // each (the field that declares it).
-void nameNestedRecords(program::Program& p, ast::RecordDecl& n) {
+void nameNestedRecords(ast::RecordDecl& n, program::Program& p) {
   for (size_t i = 0; i < n.ChildNodes.size(); ++i) {
     auto* nested = ast::As<ast::RecordDecl>(n.ChildNodes[i]);
     if (nested == nullptr || !nested->Name.empty()) continue;
@@ -61,10 +61,10 @@ struct Registration {
 
 // Steps of transpileRecordDecl after naming; `registration` and `union`
 // tell the caller what to undo or import.
-DeclResult translateRecord(program::Program& p, ast::RecordDecl& n, Registration& registration, bool& isUnion) {
+DeclResult translateRecord(ast::RecordDecl& n, program::Program& p, Registration& registration, bool& isUnion) {
   const std::string name = n.Name;
   p.DefineType(name);
-  nameNestedRecords(p, n);
+  nameNestedRecords(n, p);
 
   goast::Arena& arena = p.Arena();
   std::vector<goast::Decl*> decls;
@@ -74,7 +74,7 @@ DeclResult translateRecord(program::Program& p, ast::RecordDecl& n, Registration
     if (auto* field = ast::As<ast::FieldDecl>(child)) {
       field->Type = util::GenerateCorrectType(field->Type);
       field->Type2 = util::GenerateCorrectType(field->Type2);
-      auto [goField, err] = transpileFieldDecl(p, *field);
+      auto [goField, err] = transpileFieldDecl(*field, p);
       if (err) {
         p.AddWarning(Errorf("cannot transpile field. %v", err), field);
         continue;
@@ -172,7 +172,7 @@ base::Result<goast::Field*> newFunctionField(program::Program& p, std::string_vi
   return {field, base::Error()};
 }
 
-base::Result<goast::Field*> transpileFieldDecl(program::Program& p, ast::FieldDecl& n) {
+base::Result<goast::Field*> transpileFieldDecl(ast::FieldDecl& n, program::Program& p) {
   Frame frame("transpileFieldDecl", &n);
   if (util::IsFunction(n.Type)) {
     auto [field, err] = newFunctionField(p, n.Name, n.Type);
@@ -213,7 +213,7 @@ base::Result<goast::Field*> transpileFieldDecl(program::Program& p, ast::FieldDe
   return {field, result};
 }
 
-DeclResult transpileRecordDecl(program::Program& p, ast::RecordDecl& n) {
+DeclResult transpileRecordDecl(ast::RecordDecl& n, program::Program& p) {
   Frame frame("transpileRecordDecl", &n);
   n.Name = util::GenerateCorrectType(n.Name);
   if (n.Name.empty()) {
@@ -228,7 +228,7 @@ DeclResult transpileRecordDecl(program::Program& p, ast::RecordDecl& n) {
   DeclResult result;
   ClearTrail();
   std::optional<base::PanicValue> failure =
-      base::Recover([&] { result = translateRecord(p, n, registration, isUnion); });
+      base::Recover([&] { result = translateRecord(n, p, registration, isUnion); });
   if (failure) {
     // Registrations stay after an internal failure.
     result = {{}, Errorf("transpileRecordDecl: error - panic : %#v. %s", *failure,
@@ -248,7 +248,7 @@ DeclResult transpileRecordDecl(program::Program& p, ast::RecordDecl& n) {
   return result;
 }
 
-DeclResult transpileCXXRecordDecl(program::Program& p, ast::RecordDecl& n) {
+DeclResult transpileCXXRecordDecl(ast::RecordDecl& n, program::Program& p) {
   Frame frame("transpileCXXRecordDecl", &n);
   n.Name = util::GenerateCorrectType(n.Name);
   const std::string name = n.Name;
@@ -267,7 +267,7 @@ DeclResult transpileCXXRecordDecl(program::Program& p, ast::RecordDecl& n) {
         p.AddWarning(Errorf("cannot transpilation field: %T", child), &n);
         continue;
       }
-      auto [goField, err] = transpileFieldDecl(p, *field);
+      auto [goField, err] = transpileFieldDecl(*field, p);
       if (err) {
         result = {{}, err};
         return;

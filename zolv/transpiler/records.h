@@ -63,7 +63,7 @@ namespace zolv::transpiler {
 // newFunctionField. A Go type text that comes out empty gives the error
 // "found nil transpileFieldDecl in field Type ..." and the C type text as
 // the type.
-base::Result<golang::ast::Field*> transpileFieldDecl(program::Program& p, ast::FieldDecl& n);
+base::Result<golang::ast::Field*> transpileFieldDecl(ast::FieldDecl& n, program::Program& p);
 
 // A field `name` whose type is one identifier holding the whole Go function
 // type of `cType`. Errors: "name of function field cannot be empty",

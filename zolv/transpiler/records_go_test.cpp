@@ -50,7 +50,7 @@ TEST(RecordOracle, DeclarationsCompileVetAndRun) {
   std::string source = "package main\n\nimport (\n\t\"fmt\"\n\t\"unsafe\"\n)\n\n";
   for (const char* name :
        {"Point", "plain", "bits", "outer", "holder", "U", "arrays", "callbacks", "lastchild", "withenum"}) {
-    auto [decls, err] = transpileRecordDecl(f.p, *f.Find<ast::RecordDecl>(name));
+    auto [decls, err] = transpileRecordDecl(*f.Find<ast::RecordDecl>(name), f.p);
     ASSERT_FALSE(err) << name << ": " << err.Text();
     source += GoText(decls) + "\n";
   }

@@ -74,7 +74,7 @@ TEST(TranspileRecordDecl, StructsFieldsAndRegistries) {
     Fixture f("records", "records.c");
     ASSERT_EQ(f.error, "");
     const size_t before = f.p.Structs.size();
-    DeclResult r = transpileRecordDecl(f.p, *f.Find<ast::RecordDecl>(c.name));
+    DeclResult r = transpileRecordDecl(*f.Find<ast::RecordDecl>(c.name), f.p);
     ASSERT_FALSE(r.err) << c.name << ": " << r.err.Text();
     EXPECT_EQ(withoutDocs(r.value), c.go) << c.name;
     EXPECT_EQ(shortMessages(f.p), std::vector<std::string>{}) << c.name;
@@ -90,7 +90,7 @@ TEST(TranspileRecordDecl, ForwardDeclarationGivesNothing) {
   Fixture f("records", "records.c");
   ASSERT_EQ(f.error, "");
   const size_t before = f.p.Structs.size();
-  DeclResult r = transpileRecordDecl(f.p, *f.Find<ast::RecordDecl>("Point"));
+  DeclResult r = transpileRecordDecl(*f.Find<ast::RecordDecl>("Point"), f.p);
   EXPECT_FALSE(r.err);
   EXPECT_TRUE(r.value.empty());
   EXPECT_FALSE(f.p.IsTypeAlreadyDefined("Point"));
@@ -102,7 +102,7 @@ TEST(TranspileRecordDecl, UnionsAndTheirImport) {
   {
     Fixture f("records", "records.c");
     ASSERT_EQ(f.error, "");
-    DeclResult r = transpileRecordDecl(f.p, *f.Find<ast::RecordDecl>("U"));
+    DeclResult r = transpileRecordDecl(*f.Find<ast::RecordDecl>("U"), f.p);
     ASSERT_FALSE(r.err) << r.err.Text();
     const std::string go = GoText(r.value);
     EXPECT_TRUE(go.starts_with("type U struct {\n\tmemory unsafe.Pointer\n}\n")) << go;
@@ -118,7 +118,7 @@ TEST(TranspileRecordDecl, UnionsAndTheirImport) {
   {
     Fixture f("records", "records.c");
     ASSERT_EQ(f.error, "");
-    DeclResult r = transpileRecordDecl(f.p, *f.Find<ast::RecordDecl>("holder"));
+    DeclResult r = transpileRecordDecl(*f.Find<ast::RecordDecl>("holder"), f.p);
     ASSERT_FALSE(r.err) << r.err.Text();
     const std::string name = anon("union", 13, 3);
     const std::string go = withoutDocs(r.value);
@@ -143,7 +143,7 @@ TEST(TranspileRecordDecl, ProblemsBecomeWarnings) {
     ASSERT_EQ(f.error, "");
     auto* record = f.Find<ast::RecordDecl>("lastchild");
     record->ChildNodes.resize(2);  // x and the unnamed struct, without its implicit field
-    DeclResult r = transpileRecordDecl(f.p, *record);
+    DeclResult r = transpileRecordDecl(*record, f.p);
     ASSERT_FALSE(r.err) << r.err.Text();
     EXPECT_EQ(withoutDocs(r.value),
               "type UndefinedNameDRAV struct {\n\ty int32\n}\ntype lastchild struct {\n\tx int32\n}\n");
@@ -156,7 +156,7 @@ TEST(TranspileRecordDecl, ProblemsBecomeWarnings) {
     ASSERT_EQ(f.error, "");
     auto* record = f.Find<ast::RecordDecl>("outer");
     record->ChildNodes.push_back(nullptr);
-    DeclResult r = transpileRecordDecl(f.p, *record);
+    DeclResult r = transpileRecordDecl(*record, f.p);
     ASSERT_FALSE(r.err) << r.err.Text();
     EXPECT_EQ(withoutDocs(r.value), "type " + anon("struct", 8, 3) + " struct {\n\ta int32\n}\n");
     std::vector<std::string> messages = shortMessages(f.p);
@@ -176,7 +176,7 @@ TEST(TranspileRecordDecl, FailuresTakeBackTheRegistrations) {
                     DeclTranslator([](ast::Node&, program::Program&) -> DeclResult {
                       return {{}, base::Error("nested failure")};
                     }));
-    DeclResult r = transpileRecordDecl(f.p, *f.Find<ast::RecordDecl>("outer"));
+    DeclResult r = transpileRecordDecl(*f.Find<ast::RecordDecl>("outer"), f.p);
     EXPECT_EQ(r.err.Text(), "cannot transpileRecordDecl `outer`. cannot transpile *ast.RecordDecl : nested failure");
     EXPECT_TRUE(r.value.empty());
     EXPECT_FALSE(f.p.IsTypeAlreadyDefined("outer"));
@@ -191,7 +191,7 @@ TEST(TranspileRecordDecl, FailuresTakeBackTheRegistrations) {
                       Frame frame("injected", &node);
                       throw base::Panic(std::string("boom"));
                     }));
-    DeclResult r = transpileRecordDecl(f.p, *f.Find<ast::RecordDecl>("outer"));
+    DeclResult r = transpileRecordDecl(*f.Find<ast::RecordDecl>("outer"), f.p);
     // The dispatcher catches the nested panic; make the record's own fail too.
     EXPECT_TRUE(r.err.Text().starts_with("cannot transpileRecordDecl `outer`. cannot transpile *ast.RecordDecl : "
                                          "transpileToNode: error - panic : \"boom\"."))
@@ -204,7 +204,7 @@ TEST(TranspileRecordDecl, FailuresTakeBackTheRegistrations) {
     auto* field = ast::As<ast::FieldDecl>(record->ChildNodes[0]);
     ASSERT_NE(field, nullptr);
     field->Type = "int [99999999999999999999]";  // GetArrayTypeAndSize panics on the dimension
-    DeclResult r = transpileRecordDecl(f.p, *record);
+    DeclResult r = transpileRecordDecl(*record, f.p);
     EXPECT_TRUE(r.err.Text().starts_with("cannot transpileRecordDecl `plain`. transpileRecordDecl: error - panic : "))
         << r.err.Text();
     EXPECT_NE(r.err.Text().find("translator stack:\n"), std::string::npos) << r.err.Text();
@@ -218,7 +218,7 @@ TEST(TranspileFieldDecl, NamesTypesAndErrors) {
   auto* record = f.Find<ast::RecordDecl>("bits");
   auto* field = ast::As<ast::FieldDecl>(record->ChildNodes[0]);
   ASSERT_NE(field, nullptr);
-  auto [goField, err] = transpileFieldDecl(f.p, *field);
+  auto [goField, err] = transpileFieldDecl(*field, f.p);
   ASSERT_FALSE(err);
   EXPECT_EQ(field->Name, "implicit_int");  // stored in the tree
   EXPECT_EQ(GoText(goField->Type), "int32");
@@ -226,7 +226,7 @@ TEST(TranspileFieldDecl, NamesTypesAndErrors) {
   // A keyword as name; a record pointer not declared (yet) is a slice of it.
   field->Name = "range";
   field->Type = "struct never_declared *";
-  auto [later, laterErr] = transpileFieldDecl(f.p, *field);
+  auto [later, laterErr] = transpileFieldDecl(*field, f.p);
   EXPECT_FALSE(laterErr);
   EXPECT_EQ(GoText(later->Names.front()), "range_");
   EXPECT_EQ(GoText(later->Type), "[]never_declared");
@@ -252,7 +252,7 @@ TEST(TranspileCXXRecordDecl, ClassFieldsOnce) {
   auto* holder = ast::As<ast::CXXRecordDecl>(f.unit->ChildNodes.at(f.unit->ChildNodes.size() - 2));
   ASSERT_NE(holder, nullptr);
   ast::RecordDecl& record = *holder->RecordDecl;
-  DeclResult r = transpileCXXRecordDecl(f.p, record);
+  DeclResult r = transpileCXXRecordDecl(record, f.p);
   ASSERT_FALSE(r.err) << r.err.Text();
   EXPECT_EQ(GoText(r.value), "type Shape struct {\n\tsides int32\n\tarea  [2]float64\n}\n");
   EXPECT_TRUE(f.p.IsTypeAlreadyDefined("class Shape"));
@@ -260,7 +260,7 @@ TEST(TranspileCXXRecordDecl, ClassFieldsOnce) {
 
   // The bare name already defined: nothing.
   f.p.DefineType("Shape");
-  EXPECT_TRUE(transpileCXXRecordDecl(f.p, record).value.empty());
+  EXPECT_TRUE(transpileCXXRecordDecl(record, f.p).value.empty());
 
   // A child that is neither a field, an access specifier nor a record is
   // skipped with a warning: a method, an empty entry.
@@ -270,7 +270,7 @@ TEST(TranspileCXXRecordDecl, ClassFieldsOnce) {
   ast::CXXMethodDecl method;
   withMethod->AddChild(&method);
   withMethod->AddChild(nullptr);
-  DeclResult skipped = transpileCXXRecordDecl(m.p, *withMethod->RecordDecl);
+  DeclResult skipped = transpileCXXRecordDecl(*withMethod->RecordDecl, m.p);
   ASSERT_FALSE(skipped.err) << skipped.err.Text();
   EXPECT_EQ(GoText(skipped.value), GoText(r.value));
   EXPECT_EQ(shortMessages(m.p), (std::vector<std::string>{
@@ -285,7 +285,7 @@ TEST(TranspileCXXRecordDecl, ClassFieldsOnce) {
   std::vector<ast::FieldDecl*> fields = testing::NodesOf<ast::FieldDecl>(failing->RecordDecl.get());
   ASSERT_EQ(fields.size(), 2u);
   fields[0]->Type = "int [99999999999999999999]";
-  DeclResult failed = transpileCXXRecordDecl(g.p, *failing->RecordDecl);
+  DeclResult failed = transpileCXXRecordDecl(*failing->RecordDecl, g.p);
   EXPECT_TRUE(failed.value.empty());
   EXPECT_TRUE(failed.err.Text().starts_with("cannot transpileCXXRecordDecl : `Shape`. transpileCXXRecordDecl: error - panic : "))
       << failed.err.Text();

@@ -156,7 +156,7 @@ DeclResult transpileUnion(golang::ast::Arena& arena, std::string_view name, int6
   return {{}, base::Error(text)};
 }
 
-bool isUnionMemberExpr(program::Program& p, ast::MemberExpr& n) {
+bool isUnionMemberExpr(ast::MemberExpr& n, program::Program& p) {
   Frame frame("isUnionMemberExpr", &n);
   if (n.ChildNodes.empty()) return false;
   // Only the C type is wanted; the Go expression and any error are dropped.

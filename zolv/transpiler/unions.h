@@ -51,6 +51,6 @@ DeclResult transpileUnion(golang::ast::Arena& arena, std::string_view name, int6
 // learn its C type (what that translation records in `p`, warnings and
 // imports, stays); the answer is p.IsUnion of that type. False for a member
 // expression without children.
-bool isUnionMemberExpr(program::Program& p, ast::MemberExpr& n);
+bool isUnionMemberExpr(ast::MemberExpr& n, program::Program& p);
 
 }  // namespace zolv::transpiler

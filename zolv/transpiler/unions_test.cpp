@@ -200,7 +200,7 @@ TEST_F(UnionsFixture, MemberExpressionsOfUnionOperands) {
 
   std::vector<std::pair<std::string, bool>> seen;
   for (ast::MemberExpr* member : NodesOf<ast::MemberExpr>(f.Find<ast::FunctionDecl>("main"))) {
-    seen.emplace_back(member->Name, isUnionMemberExpr(f.p, *member));
+    seen.emplace_back(member->Name, isUnionMemberExpr(*member, f.p));
   }
   // n.i, t.f through the typedef, pn->i through the pointer, pt.x of a struct.
   const std::vector<std::pair<std::string, bool>> want = {{"i", true}, {"f", true}, {"i", true}, {"x", false}};
@@ -208,7 +208,7 @@ TEST_F(UnionsFixture, MemberExpressionsOfUnionOperands) {
   EXPECT_TRUE(f.p.Messages().empty());
 
   ast::MemberExpr empty;
-  EXPECT_FALSE(isUnionMemberExpr(f.p, empty));
+  EXPECT_FALSE(isUnionMemberExpr(empty, f.p));
 }
 
 TEST_F(UnionsFixture, OperandTranslationKeepsItsWarnings) {
@@ -225,7 +225,7 @@ TEST_F(UnionsFixture, OperandTranslationKeepsItsWarnings) {
                      r.err = base::Error("dropped");
                      return r;
                    }));
-  EXPECT_FALSE(isUnionMemberExpr(f.p, *member));
+  EXPECT_FALSE(isUnionMemberExpr(*member, f.p));
   const std::vector<std::string> messages = MessagesFrom(f.p, before);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].ends_with("seen")) << messages[0];
