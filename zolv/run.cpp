@@ -115,7 +115,12 @@ AstLines generateAstLines(ProgramArgs& args, Console& console) {
 
 base::Error generateGoCode(const ProgramArgs& args, const AstLines& ast, Console& console) {
   program::Program p = program::NewProgram();
-  p.Verbose = args.verbose;
+  // The -o value as given names the package clause, not the derived path.
+  p.Settings = {.OutputFile = args.outputFile,
+                .PackageName = args.packageName,
+                .OutsideStructs = args.outsideStructs,
+                .Verbose = args.verbose,
+                .ClangFlags = args.clangFlags};
   p.PreprocessorFile = ast.filePP;
   p.Addresses = zolv::ast::DumpAddresses(ast.lines);
 
@@ -137,9 +142,7 @@ base::Error generateGoCode(const ProgramArgs& args, const AstLines& ast, Console
   const std::string outputFile = outputGoFile(args.outputFile, args.inputFiles.at(0));
 
   progress(args, console, "Transpiling tree...");
-  // The -o value as given names the package clause, not the derived path.
-  auto [source, err] = transpiler::TranspileAST(args.outputFile, args.packageName, args.outsideStructs, p,
-                                                tree.tree.nodes.front(), args.clangFlags);
+  auto [source, err] = transpiler::TranspileAST(p, tree.tree.nodes.front());
   if (err) return Errorf("cannot transpile AST : %v", err);
 
   progress(args, console, "Writing the output Go code...");

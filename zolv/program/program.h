@@ -1,8 +1,9 @@
 // The translation state of one `transpile` run.
 //
-// The command line makes one Program with NewProgram, sets Verbose and
+// The command line makes one Program with NewProgram, sets its Settings and
 // PreprocessorFile, and hands it by reference to every translator and type
 // function. The Program
+//   - carries the run's settings (Settings), so no setting is global;
 //   - owns the Go syntax tree of the output: every node lives in Arena(), and
 //     File is the file under construction;
 //   - keeps the registries the translation fills (records, typedefs, enum
@@ -35,6 +36,12 @@
 #include "zolv/ast/records.h"
 #include "zolv/preprocessor/preprocessor.h"
 #include "zolv/program/function_definition.h"
+
+namespace zolv::transpiler {
+// The translator's dispatch tables (zolv/transpiler/dispatch.h); the
+// Program only points at them.
+struct DispatchTables;
+}  // namespace zolv::transpiler
 
 namespace zolv::program {
 
@@ -79,6 +86,21 @@ struct commentPos {
   size_t pos = 0;
   // The source line of the last request for the file.
   int64_t line = 0;
+};
+
+// The settings of one translation run, as the transpile command's flags
+// give them. They travel with the Program (Program::Settings), which the
+// translators read them from; two runs in one process do not share any.
+struct RunSettings {
+  // -o as given, possibly empty: it names the package clause in the file
+  // set, so it shows in a parse error ("out.go:1:9: ...").
+  std::string OutputFile{};
+  std::string PackageName = "main";      // -p
+  bool OutsideStructs = false;           // -s: declarations from headers outside the user's sources too
+  bool Verbose = false;                  // -V: progress lines on standard output
+  std::vector<std::string> ClangFlags{};  // the -clang-flag items, for the cgo binding's #cgo lines
+
+  bool operator==(const RunSettings&) const = default;
 };
 
 // The result of GetBaseTypeOfTypedef.
@@ -269,8 +291,11 @@ class Program {
   StructRegistry Structs;
   // Records the translation registers as unions, under "union " and the name.
   StructRegistry Unions;
-  // Progress output (the -V flag).
-  bool Verbose = false;
+  // The run's settings; NewProgram gives the defaults.
+  RunSettings Settings;
+  // The dispatch tables the translators of this run use; null: the
+  // built-in ones. A test hands in tables of its own here.
+  const zolv::transpiler::DispatchTables* Dispatch = nullptr;
 
  private:
   std::vector<std::string> messages;

@@ -60,7 +60,8 @@ TEST(NewProgramTest, StartsWithBoolTypedefOnly) {
   EXPECT_NE(p.FileSet, nullptr);
   EXPECT_TRUE(p.Messages().empty());
   EXPECT_TRUE(p.Imports().empty());
-  EXPECT_FALSE(p.Verbose || p.IsHaveVaList || p.DoNotAddComments);
+  EXPECT_FALSE(p.IsHaveVaList || p.DoNotAddComments);
+  EXPECT_EQ(p.Settings, RunSettings{});
 }
 
 TEST(DefinedTypes, RepeatsAndRemoval) {

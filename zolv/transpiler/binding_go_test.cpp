@@ -132,7 +132,8 @@ TEST(BindingGo, WrappersBuildAndCallRealC) {
   }
 
   auto nothing = [](ast::Node*, program::Program&) { return DeclResult{}; };
-  auto [text, err] = TranspileAST("", "main", false, p, nullptr, clangFlags, nothing);
+  p.Settings.ClangFlags = clangFlags;
+  auto [text, err] = TranspileAST(p, nullptr, nothing);
   ASSERT_FALSE(err) << err.Text();
   EXPECT_NE(text.find("// #cgo CFLAGS : '-I" + include + "' \n"), std::string::npos) << text;
   EXPECT_NE(text.find("// #cgo LDFLAGS : '-L" + lib + "' -lcalc -lm \n"), std::string::npos) << text;

@@ -223,7 +223,8 @@ TEST(Binding, InTheOutputFile) {
   program::Program p = programWithIncludes();
   addCalled(p, outside("getenv", "char *", {"const char *"}, "/usr/include/stdlib.h"));
   auto nothing = [](ast::Node*, program::Program&) { return DeclResult{}; };
-  auto [text, err] = TranspileAST("", "main", false, p, nullptr, {"-lm"}, nothing);
+  p.Settings.ClangFlags = {"-lm"};
+  auto [text, err] = TranspileAST(p, nullptr, nothing);
   ASSERT_FALSE(err) << err.Text();
   const size_t package = text.find("package main\n");
   ASSERT_NE(package, std::string::npos) << text;

@@ -107,7 +107,7 @@ void addDocComment(const std::vector<goast::Decl*>& decls, ast::Node& node, prog
 
 // Steps 1 to 4 for a node that is not a translation unit.
 DeclResult dispatch(ast::Node& node, program::Program& p) {
-  if (!AddOutsideStruct && !p.PreprocessorFile.IsUserSource(node.Position().File) && !isPrototype(node)) {
+  if (!p.Settings.OutsideStructs && !p.PreprocessorFile.IsUserSource(node.Position().File) && !isPrototype(node)) {
     return {};
   }
   const std::map<ast::Kind, DeclTranslator>& table = declarationTable();

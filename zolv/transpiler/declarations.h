@@ -6,7 +6,7 @@
 // nested records and the declaration statement for declarations in bodies.
 // Around every call it
 //   1. leaves out declarations from files that are not the user's own
-//      sources (unless AddOutsideStruct, the -s switch, is set), except
+//      sources (unless p.Settings.OutsideStructs, the -s switch, is set), except
 //      function prototypes, which register the function for calls;
 //   2. hands the node to the translator of its kind (declarationTable);
 //   3. catches any internal failure (base::Panic, or another exception that

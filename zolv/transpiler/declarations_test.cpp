@@ -47,16 +47,6 @@ class ReplacedRow {
   DeclTranslator saved_;
 };
 
-// Sets AddOutsideStruct for one test.
-class OutsideDeclarations {
- public:
-  explicit OutsideDeclarations(bool on) : saved_(AddOutsideStruct) { AddOutsideStruct = on; }
-  ~OutsideDeclarations() { AddOutsideStruct = saved_; }
-
- private:
-  bool saved_;
-};
-
 std::vector<std::string> texts(const goast::CommentGroup* group) {
   std::vector<std::string> out;
   if (group == nullptr) return out;
@@ -93,7 +83,6 @@ goast::GenDecl* valueDecl(goast::Arena& arena, token::Token tok, const std::stri
 TEST(TranspileToNode, DocCommentOrder) {
   Fixture f("doc.c");
   ASSERT_EQ(f.error, "");
-  OutsideDeclarations outside(false);
   // A variable translator that already gives its declaration a comment.
   ReplacedRow row(ast::Kind::VarDecl, [](ast::Node& node, program::Program& p) -> DeclResult {
     goast::GenDecl* decl = valueDecl(p.Arena(), token::VAR, static_cast<ast::VarDecl&>(node).Name);
@@ -124,7 +113,6 @@ TEST(TranspileToNode, DocCommentOrder) {
 TEST(TranspileToNode, DocCommentNames) {
   Fixture f("doc.c");
   ASSERT_EQ(f.error, "");
-  OutsideDeclarations outside(false);
   goast::Arena& arena = f.p.Arena();
   auto* noName = arena.New<goast::FuncDecl>();
   auto* function = arena.New<goast::FuncDecl>();
@@ -173,7 +161,6 @@ TEST(TranspileToNode, DocCommentNames) {
 TEST(TranspileToNode, NoDocCommentInsideAFunctionOrBesideAnError) {
   Fixture f("doc.c");
   ASSERT_EQ(f.error, "");
-  OutsideDeclarations outside(false);
   base::Error err;
   ReplacedRow row(ast::Kind::VarDecl, [&](ast::Node& node, program::Program& p) -> DeclResult {
     return {{valueDecl(p.Arena(), token::VAR, static_cast<ast::VarDecl&>(node).Name)}, err};
@@ -195,10 +182,16 @@ TEST(TranspileToNode, NoDocCommentInsideAFunctionOrBesideAnError) {
 }
 
 TEST(TranspileToNode, OutsideDeclarationsOnlyWithTheSwitch) {
-  for (bool withOutside : {false, true}) {
-    Fixture f("filter.c");
-    ASSERT_EQ(f.error, "");
-    OutsideDeclarations outside(withOutside);
+  // The switch is each run's own: two Programs side by side, the one with
+  // it translated first, keep theirs.
+  Fixture with("filter.c");
+  Fixture without("filter.c");
+  ASSERT_EQ(with.error, "");
+  ASSERT_EQ(without.error, "");
+  with.p.Settings.OutsideStructs = true;
+  for (Fixture* run : {&with, &without}) {
+    Fixture& f = *run;
+    const bool withOutside = f.p.Settings.OutsideStructs;
     auto [decls, err] = transpileToNode(f.unit, f.p);
     EXPECT_FALSE(err);
     std::vector<std::string> functions;
@@ -246,8 +239,7 @@ TEST(TranspileToNode, RecoveryKeepsTheNextDeclaration) {
   for (const Case& c : cases) {
     Fixture f("recovery.c");
     ASSERT_EQ(f.error, "");
-    OutsideDeclarations outside(false);
-    ReplacedRow row(ast::Kind::FunctionDecl, [&](ast::Node& node, program::Program& p) -> DeclResult {
+      ReplacedRow row(ast::Kind::FunctionDecl, [&](ast::Node& node, program::Program& p) -> DeclResult {
       auto& function = static_cast<ast::FunctionDecl&>(node);
       if (function.Name != "boom") return transpileFunctionDecl(function, p);
       Frame frame("injected", &node);
@@ -280,7 +272,6 @@ TEST(TranspileToNode, RecoveryKeepsTheNextDeclaration) {
 TEST(TranspileToNode, RecoveryFromARealTree) {
   Fixture f("signatures.c");
   ASSERT_EQ(f.error, "");
-  OutsideDeclarations outside(false);
   auto [decls, err] = transpileToNode(f.Find<ast::FunctionDecl>("pick"), f.p);
   EXPECT_FALSE(err);
   EXPECT_TRUE(decls.empty());
@@ -301,7 +292,6 @@ TEST(TranspileTranslationUnitDecl, RecordErrorsInOneTreeWarning) {
   });
   Fixture f("records.c");
   ASSERT_EQ(f.error, "");
-  OutsideDeclarations outside(false);
   auto [unitDecls, unitErr] = transpileTranslationUnitDecl(*f.unit, f.p);
   EXPECT_EQ(unitErr.Text(),
             "transpileTranslationUnitDecl\n"
@@ -324,7 +314,6 @@ TEST(TranspileTranslationUnitDecl, RecordErrorsInOneTreeWarning) {
 TEST(TranspileToNode, KindsOfCppInput) {
   Fixture f("cpp.cpp");
   ASSERT_NE(f.unit, nullptr) << f.error;
-  OutsideDeclarations outside(false);
   std::vector<std::string> records;
   ReplacedRow row(ast::Kind::RecordDecl, [&](ast::Node& node, program::Program&) -> DeclResult {
     records.push_back(static_cast<ast::RecordDecl&>(node).Name);
@@ -351,7 +340,7 @@ TEST(TranspileToNode, KindsOfCppInput) {
 TEST(TranspileToNode, UnknownKindsAndEmptyNodes) {
   Fixture f("doc.c");
   ASSERT_EQ(f.error, "");
-  OutsideDeclarations outside(true);
+  f.p.Settings.OutsideStructs = true;
   auto [none, noneErr] = transpileToNode(nullptr, f.p);
   EXPECT_TRUE(none.empty());
   EXPECT_FALSE(noneErr);

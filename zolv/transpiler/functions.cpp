@@ -150,7 +150,7 @@ DeclResult translateFunction(ast::FunctionDecl& n, program::Program& p) {
     p.AddImport(std::string(version::kModulePath) + "/noarch");
   }
 
-  if (p.Verbose) {
+  if (p.Settings.Verbose) {
     std::cout << golang::fmt::Sprintf("// Function: %s(%s)\n", definition.Name, joined(definition.ArgumentTypes, ", "))
               << std::flush;
   }

@@ -206,7 +206,7 @@ TEST(TranspileFunctionDecl, APrototypeKeepsAKnownRecord) {
 TEST(TranspileFunctionDecl, VerboseLinePerDefinition) {
   Fixture f("registry.c");
   ASSERT_EQ(f.error, "");
-  f.p.Verbose = true;
+  f.p.Settings.Verbose = true;
   const std::string out = capturedStdout([&] {
     for (ast::Node* child : f.unit->ChildNodes) base::IgnoreError(transpileToNode(child, f.p).err);
   });
@@ -214,7 +214,7 @@ TEST(TranspileFunctionDecl, VerboseLinePerDefinition) {
 
   Fixture g("signatures.c");
   ASSERT_EQ(g.error, "");
-  g.p.Verbose = true;
+  g.p.Settings.Verbose = true;
   const std::string lines = capturedStdout([&] {
     for (const char* name : {"sum", "noproto"}) {
       base::IgnoreError(transpileFunctionDecl(*g.Find<ast::FunctionDecl>(name), g.p).err);

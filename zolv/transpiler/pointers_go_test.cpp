@@ -121,7 +121,7 @@ TEST(PointerOracle, TranslatedPointerOperationsComputeWhatCComputes) {
   // The generated functions, as the end of a translated file holds them.
   program::Program out = program::NewProgram();
   ast::Arena treeArena;
-  auto [converts, err] = TranspileAST("", "main", false, out, treeArena.New<ast::TranslationUnitDecl>(), {},
+  auto [converts, err] = TranspileAST(out, treeArena.New<ast::TranslationUnitDecl>(),
                                       [&](ast::Node*, program::Program& q) -> DeclResult {
                                         q.UnsafeConvertValueToPointer = p.UnsafeConvertValueToPointer;
                                         return {};

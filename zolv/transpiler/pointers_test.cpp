@@ -117,7 +117,7 @@ TEST(CreateSliceFromReference, ViewOfTheValue) {
 base::Result<std::string> transpileWith(program::Program& p, std::set<std::string> recorded) {
   ast::Arena arena;
   auto* root = arena.New<ast::TranslationUnitDecl>();
-  return TranspileAST("", "main", false, p, root, {}, [&](ast::Node*, program::Program& q) -> DeclResult {
+  return TranspileAST(p, root, [&](ast::Node*, program::Program& q) -> DeclResult {
     q.UnsafeConvertValueToPointer = recorded;
     return {};
   });

@@ -100,22 +100,18 @@ base::Result<std::string> InsertBinding(std::string_view text, std::string_view 
   return {std::move(out), base::Error()};
 }
 
-base::Result<std::string> TranspileAST(std::string_view fileName, std::string_view packageName,
-                                       bool withOutsideStructs, program::Program& p, ast::Node* root,
-                                       const std::vector<std::string>& clangFlags) {
-  return TranspileAST(fileName, packageName, withOutsideStructs, p, root, clangFlags, transpileToNode);
+base::Result<std::string> TranspileAST(program::Program& p, ast::Node* root) {
+  return TranspileAST(p, root, transpileToNode);
 }
 
-base::Result<std::string> TranspileAST(std::string_view fileName, std::string_view packageName,
-                                       bool withOutsideStructs, program::Program& p, ast::Node* root,
-                                       const std::vector<std::string>& clangFlags,
-                                       const DeclarationDispatcher& dispatch) {
+base::Result<std::string> TranspileAST(program::Program& p, ast::Node* root, const DeclarationDispatcher& dispatch) {
+  const program::RunSettings& settings = p.Settings;
   // The package clause. The source is given, so no file of that name is read.
   p.FileSet = std::make_unique<token::FileSet>();
-  const std::string source = "package " + std::string(packageName);
-  golang::parser::ParseResult parsed = golang::parser::ParseFile(*p.FileSet, p.Arena(), fileName, source, 0);
+  const std::string source = "package " + settings.PackageName;
+  golang::parser::ParseResult parsed =
+      golang::parser::ParseFile(*p.FileSet, p.Arena(), settings.OutputFile, source, 0);
   p.File = parsed.file;
-  AddOutsideStruct = withOutsideStructs;
   if (parsed.err) return {"", parsed.err};
 
   avoidNameClashes(root);
@@ -134,7 +130,7 @@ base::Result<std::string> TranspileAST(std::string_view fileName, std::string_vi
   // Before the imports are built: the snippets record imports of their own.
   const std::string snippets = p.GetCstdFunction();
   GetUnsafeConvertDecls(p);
-  const Binding binding = generateBinding(p, clangFlags);
+  const Binding binding = generateBinding(p, settings.ClangFlags);
 
   // Each in front of everything, so the last recorded import comes first.
   for (const std::string& path : p.Imports()) {

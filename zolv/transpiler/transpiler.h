@@ -1,12 +1,14 @@
 // The translator's entry: from the tree of C nodes to the text of the Go
 // output file.
 //
-//   auto [text, err] = transpiler::TranspileAST(outputFlag, "main", false, program, root, clangFlags);
+//   program.Settings = {.OutputFile = outputFlag, .PackageName = "main", .ClangFlags = clangFlags};
+//   auto [text, err] = transpiler::TranspileAST(program, root);
 //
-// TranspileAST, in this order:
-//   1. parses "package " + packageName into a new file set and file of the
-//      Program (the only step that can fail: a package name that does not
-//      parse gives the parser's error and an empty text);
+// The run's settings come with the Program (p.Settings, program.h); nothing
+// of a run is kept outside it. TranspileAST, in this order:
+//   1. parses "package " + Settings.PackageName into a new file set and file
+//      of the Program (the only step that can fail: a package name that does
+//      not parse gives the parser's error and an empty text);
 //   2. gives C variables whose name clashes with their own type text the
 //      suffix "_zolv_postfix" (avoidNameClashes);
 //   3. lets the declaration dispatcher translate the root; its error becomes
@@ -15,7 +17,8 @@
 //   5. collects the called C library snippets (before the imports are
 //      built, so that their imports count);
 //   6. adds the unsafe-conversion support functions;
-//   7. asks the binding generator for the cgo preamble and wrappers;
+//   7. asks the binding generator for the cgo preamble and wrappers (with
+//      Settings.ClangFlags);
 //   8. puts one import declaration per recorded import in front of all
 //      declarations (the last recorded comes first);
 //   9. prints the Program (header, messages, Go file, unplaced comments) and
@@ -41,11 +44,6 @@
 
 namespace zolv::transpiler {
 
-// Translate declarations from headers outside the user's sources too (the
-// -s switch). Process-wide: TranspileAST sets it and it keeps its value until
-// the next call, so two translations cannot run in one process at once.
-inline bool AddOutsideStruct = false;
-
 // The suffix of C names that clash with their type text. The Go identifier
 // builder (util::NewIdent) gives Go keywords the same suffix.
 inline constexpr std::string_view kNameClashSuffix = "_zolv_postfix";
@@ -54,20 +52,14 @@ inline constexpr std::string_view kNameClashSuffix = "_zolv_postfix";
 using DeclarationDispatcher =
     std::function<base::Result<std::vector<golang::ast::Decl*>>(ast::Node*, program::Program&)>;
 
-// The whole Go file for the tree under `root` (see the file comment).
-// `fileName` is the -o value as given (possibly empty); it only names the
-// package clause in the file set, so it shows in a parse error
-// ("out.go:1:9: expected 'IDENT', found 'func'"). `clangFlags` go on to the
-// binding generator.
-base::Result<std::string> TranspileAST(std::string_view fileName, std::string_view packageName,
-                                       bool withOutsideStructs, program::Program& p, ast::Node* root,
-                                       const std::vector<std::string>& clangFlags);
+// The whole Go file for the tree under `root` (see the file comment), by
+// the settings of `p`. Settings.OutputFile only names the package clause in
+// the file set, so it shows in a parse error ("out.go:1:9: expected
+// 'IDENT', found 'func'").
+base::Result<std::string> TranspileAST(program::Program& p, ast::Node* root);
 
 // The same with another declaration dispatcher, for tests.
-base::Result<std::string> TranspileAST(std::string_view fileName, std::string_view packageName,
-                                       bool withOutsideStructs, program::Program& p, ast::Node* root,
-                                       const std::vector<std::string>& clangFlags,
-                                       const DeclarationDispatcher& dispatch);
+base::Result<std::string> TranspileAST(program::Program& p, ast::Node* root, const DeclarationDispatcher& dispatch);
 
 // Appends kNameClashSuffix to the Name of every ParmVarDecl and VarDecl, and
 // of every DeclRefExpr that refers to a variable or parameter (For "Var" or

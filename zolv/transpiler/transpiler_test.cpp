@@ -36,12 +36,8 @@ struct Fixture {
     p.PreprocessorFile = filePP;
   }
 
-  base::Result<std::string> Run(std::string_view packageName = "main", std::string_view fileName = "") {
-    return TranspileAST(fileName, packageName, false, p, root, {});
-  }
-  base::Result<std::string> Run(const DeclarationDispatcher& dispatch) {
-    return TranspileAST("", "main", false, p, root, {}, dispatch);
-  }
+  base::Result<std::string> Run() { return TranspileAST(p, root); }
+  base::Result<std::string> Run(const DeclarationDispatcher& dispatch) { return TranspileAST(p, root, dispatch); }
 };
 
 goast::GenDecl* varDecl(goast::Arena& arena, const std::string& name) {
@@ -86,10 +82,9 @@ TEST(TranspileAST, PackageNames) {
   for (const std::string fileName : {"", "out.go"}) {
     for (const Case& c : cases) {
       Fixture f;
-      AddOutsideStruct = false;
-      auto [text, err] = TranspileAST(fileName, c.name, true, f.p, f.root, {});
+      f.p.Settings = {.OutputFile = fileName, .PackageName = c.name};
+      auto [text, err] = f.Run();
       const std::string where = "'" + c.name + "' in '" + fileName + "'";
-      EXPECT_TRUE(AddOutsideStruct) << where;  // set even when the clause fails
       ASSERT_NE(f.p.File, nullptr) << where;
       ASSERT_NE(f.p.FileSet, nullptr) << where;
       if (c.error.empty()) {
