@@ -16,7 +16,7 @@ namespace goast = golang::ast;
 using testing::Fixture;
 using testing::GoText;
 using testing::MessagesFrom;
-using testing::ReplacedRow;
+using testing::TestTables;
 using testing::ShortWarnings;
 
 ast::CompoundStmt* bodyOf(Fixture& f, std::string_view name) {
@@ -79,10 +79,10 @@ TEST(TranspileCompoundStmt, AnElementReadAloneIsDiscarded) {
   ASSERT_NE(body, nullptr);
   enterFunction(f, "blocks");
   // An element read as its translation will give it, with no warning.
-  ReplacedRow<ExprTranslator> row(expressionTable(), ast::Kind::ImplicitCastExpr,
-                                  [](ast::Node&, program::Program& p, bool) {
-                                    return ExprResult::Of(util::RawIdent(p.Arena(), "a[i]"), "int");
-                                  });
+  TestTables tables(f.p);
+  tables.expressions[ast::Kind::ImplicitCastExpr] = [](ast::Node&, program::Program& p, bool) {
+    return ExprResult::Of(util::RawIdent(p.Arena(), "a[i]"), "int");
+  };
   ast::CompoundStmt block;
   block.ChildNodes = {body->ChildNodes.at(1)};
   BlockResult r = transpileCompoundStmt(block, f.p);
@@ -99,8 +99,8 @@ TEST(TranspileStatementLists, NoListForNoNodes) {
   EXPECT_FALSE(transpileStmts({nullptr, nullptr}, f.p));
 
   // A statement that gives nothing is an empty list, not no list.
-  ReplacedRow<StmtTranslator> nothing(statementTable(), ast::Kind::ReturnStmt,
-                                      [](ast::Node&, program::Program&) { return StmtResult{}; });
+  TestTables nothing(f.p);
+  nothing.statements[ast::Kind::ReturnStmt] = [](ast::Node&, program::Program&) { return StmtResult{}; };
   std::optional<Stmts> none = transpileToStmts(body->ChildNodes.back(), f.p);
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->empty());

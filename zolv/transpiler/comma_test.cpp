@@ -16,7 +16,7 @@ namespace {
 using testing::Fixture;
 using testing::GoText;
 using testing::MessagesFrom;
-using testing::ReplacedRow;
+using testing::TestTables;
 
 std::vector<ast::BinaryOperator*> commasOf(Fixture& f) {
   auto* function = f.Find<ast::FunctionDecl>("commas");
@@ -49,8 +49,9 @@ TEST(TranspileBinaryOperatorComma, OperandsBecomeStatementsInOrder) {
   ASSERT_EQ(f.error, "");
   std::vector<ast::BinaryOperator*> commas = commasOf(f);
   ASSERT_EQ(commas.size(), 3u);
-  ReplacedRow<ExprTranslator> assignments(expressionTable(), ast::Kind::BinaryOperator, sourceText());
-  ReplacedRow<ExprTranslator> calls(expressionTable(), ast::Kind::CallExpr, sourceText());
+  TestTables tables(f.p);
+  tables.expressions[ast::Kind::BinaryOperator] = sourceText();
+  tables.expressions[ast::Kind::CallExpr] = sourceText();
 
   struct Case {
     ast::BinaryOperator* node;
@@ -88,14 +89,14 @@ TEST(TranspileBinaryOperatorComma, OperandStatementsStayAroundTheirOwn) {
   std::vector<ast::BinaryOperator*> commas = commasOf(f);
   ASSERT_EQ(commas.size(), 3u);
   // Each call brings a statement before and one after itself.
-  ReplacedRow<ExprTranslator> calls(expressionTable(), ast::Kind::CallExpr,
-                                    [inner = sourceText()](ast::Node& node, program::Program& p, bool stmt) {
-                                      ExprResult r = inner(node, p, stmt);
-                                      const std::string name = GoText(r.expr);
-                                      r.preStmts = {util::NewCommentStmt(p.Arena(), "// before " + name)};
-                                      r.postStmts = {util::NewCommentStmt(p.Arena(), "// after " + name)};
-                                      return r;
-                                    });
+  TestTables tables(f.p);
+  tables.expressions[ast::Kind::CallExpr] = [inner = sourceText()](ast::Node& node, program::Program& p, bool stmt) {
+    ExprResult r = inner(node, p, stmt);
+    const std::string name = GoText(r.expr);
+    r.preStmts = {util::NewCommentStmt(p.Arena(), "// before " + name)};
+    r.postStmts = {util::NewCommentStmt(p.Arena(), "// after " + name)};
+    return r;
+  };
   StmtResult r = transpileBinaryOperatorComma(*commas[1], f.p);
   ASSERT_FALSE(r.err);
   EXPECT_EQ(texts(r.preStmts),
@@ -111,10 +112,10 @@ TEST(TranspileBinaryOperatorComma, OperandsThatGiveNothing) {
   ASSERT_EQ(f.error, "");
   std::vector<ast::BinaryOperator*> commas = commasOf(f);
   ASSERT_EQ(commas.size(), 3u);
-  ReplacedRow<ExprTranslator> nothing(expressionTable(), ast::Kind::IntegerLiteral,
-                                      [](ast::Node&, program::Program&, bool) {
-                                        return ExprResult::Of(golang::ast::EmptyCall());
-                                      });
+  TestTables tables(f.p);
+  tables.expressions[ast::Kind::IntegerLiteral] = [](ast::Node&, program::Program&, bool) {
+    return ExprResult::Of(golang::ast::EmptyCall());
+  };
   StmtResult none = transpileBinaryOperatorComma(*commas[2], f.p);
   EXPECT_FALSE(none.err);
   EXPECT_EQ(none.stmt, nullptr);

@@ -19,39 +19,21 @@ using golang::fmt::Sprintf;
 
 namespace {
 
-std::map<ast::Kind, DeclTranslator> defaultTable() {
-  std::map<ast::Kind, DeclTranslator> table;
-  table[ast::Kind::CXXRecordDecl] = [](ast::Node& node, program::Program& p) -> DeclResult {
-    ast::RecordDecl& record = base::Deref(ast::Cast<ast::CXXRecordDecl>(node).RecordDecl);
-    if (record.Kind.find("class") != std::string::npos) return transpileCXXRecordDecl(record, p);
-    // A C++ struct or union takes the C path, with a dispatch of its own.
-    return transpileToNode(&record, p);
-  };
-  table[ast::Kind::TypedefDecl] = [](ast::Node& node, program::Program& p) {
-    return transpileTypedefDecl(ast::Cast<ast::TypedefDecl>(node), p);
-  };
-  table[ast::Kind::FunctionDecl] = [](ast::Node& node, program::Program& p) {
-    return transpileFunctionDecl(ast::Cast<ast::FunctionDecl>(node), p);
-  };
-  table[ast::Kind::RecordDecl] = [](ast::Node& node, program::Program& p) {
-    return transpileRecordDecl(ast::Cast<ast::RecordDecl>(node), p);
-  };
-  table[ast::Kind::VarDecl] = [](ast::Node& node, program::Program& p) {
-    return transpileVarDecl(ast::Cast<ast::VarDecl>(node), p);
-  };
-  table[ast::Kind::EnumDecl] = [](ast::Node& node, program::Program& p) {
-    return transpileEnumDecl(ast::Cast<ast::EnumDecl>(node), p);
-  };
-  table[ast::Kind::EmptyDecl] = [](ast::Node& node, program::Program& p) -> DeclResult {
-    if (!node.Children().empty()) {
-      p.AddWarning(base::Error("EmptyDecl is not transpiled"), &node);
-    }
-    return {};
-  };
-  // The declarations inside a linkage block are not translated.
-  table[ast::Kind::LinkageSpecDecl] = [](ast::Node&, program::Program&) -> DeclResult { return {}; };
-  return table;
+// A C++ record: a class goes to the class translator; a C++ struct or
+// union takes the C path, with a dispatch of its own.
+DeclResult cxxRecord(ast::CXXRecordDecl& n, program::Program& p) {
+  ast::RecordDecl& record = base::Deref(n.RecordDecl);
+  if (record.Kind.find("class") != std::string::npos) return transpileCXXRecordDecl(record, p);
+  return transpileToNode(&record, p);
 }
+
+DeclResult emptyDecl(ast::EmptyDecl& n, program::Program& p) {
+  if (!n.Children().empty()) p.AddWarning(base::Error("EmptyDecl is not transpiled"), &n);
+  return {};
+}
+
+// The declarations inside a linkage block are not translated.
+DeclResult linkageSpec(ast::LinkageSpecDecl&, program::Program&) { return {}; }
 
 bool isPrototype(ast::Node& node) {
   auto* function = ast::As<ast::FunctionDecl>(&node);
@@ -110,7 +92,7 @@ DeclResult dispatch(ast::Node& node, program::Program& p) {
   if (!p.Settings.OutsideStructs && !p.PreprocessorFile.IsUserSource(node.Position().File) && !isPrototype(node)) {
     return {};
   }
-  const std::map<ast::Kind, DeclTranslator>& table = declarationTable();
+  const DispatchTable<DeclTranslator>& table = TablesOf(p).declarations;
   auto row = table.find(node.kind());
   if (row == table.end()) return {{}, Errorf("cannot transpile to node: %#v", &node)};
   return row->second(node, p);
@@ -118,8 +100,16 @@ DeclResult dispatch(ast::Node& node, program::Program& p) {
 
 }  // namespace
 
-std::map<ast::Kind, DeclTranslator>& declarationTable() {
-  static std::map<ast::Kind, DeclTranslator> table = defaultTable();
+DispatchTable<DeclTranslator> declarationTable() {
+  DispatchTable<DeclTranslator> table;
+  table[ast::Kind::CXXRecordDecl] = Row(cxxRecord);
+  table[ast::Kind::TypedefDecl] = Row(transpileTypedefDecl);
+  table[ast::Kind::FunctionDecl] = Row(transpileFunctionDecl);
+  table[ast::Kind::RecordDecl] = Row(transpileRecordDecl);
+  table[ast::Kind::VarDecl] = Row(transpileVarDecl);
+  table[ast::Kind::EnumDecl] = Row(transpileEnumDecl);
+  table[ast::Kind::EmptyDecl] = Row(emptyDecl);
+  table[ast::Kind::LinkageSpecDecl] = Row(linkageSpec);
   return table;
 }
 

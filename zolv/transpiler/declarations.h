@@ -6,9 +6,10 @@
 // nested records and the declaration statement for declarations in bodies.
 // Around every call it
 //   1. leaves out declarations from files that are not the user's own
-//      sources (unless p.Settings.OutsideStructs, the -s switch, is set), except
-//      function prototypes, which register the function for calls;
-//   2. hands the node to the translator of its kind (declarationTable);
+//      sources (unless p.Settings.OutsideStructs, the -s switch, is set),
+//      except function prototypes, which register the function for calls;
+//   2. hands the node to the translator of its kind in the Program's
+//      declaration table (dispatch.h);
 //   3. catches any internal failure (base::Panic, or another exception that
 //      base::Recover takes as a runtime fault) and turns it into the error
 //      "transpileToNode: error - panic : VALUE. STACK" (see frame.h), losing
@@ -32,6 +33,7 @@
 #include "golang/ast/ast.h"
 #include "zolv/ast/records.h"
 #include "zolv/program/program.h"
+#include "zolv/transpiler/dispatch.h"
 #include "zolv/transpiler/results.h"
 
 namespace zolv::transpiler {
@@ -46,13 +48,10 @@ DeclResult transpileToNode(ast::Node* node, program::Program& p);
 // the error when it holds any.
 DeclResult transpileTranslationUnitDecl(ast::TranslationUnitDecl& n, program::Program& p);
 
-// The translator of one declaration kind.
-using DeclTranslator = std::function<DeclResult(ast::Node& node, program::Program& p)>;
-
-// The kinds transpileToNode knows and their translators. Any other kind
-// gives the error "cannot transpile to node: %#v". Tests may replace a row
-// and must put it back.
-std::map<ast::Kind, DeclTranslator>& declarationTable();
+// The kinds transpileToNode knows and their translators, as built in (see
+// dispatch.h; BuiltInTables() makes them once). Any other kind gives the
+// error "cannot transpile to node: %#v".
+DispatchTable<DeclTranslator> declarationTable();
 
 // --- Functions -----------------------------------------------------------------
 

@@ -24,28 +24,7 @@ namespace goast = golang::ast;
 namespace token = golang::token;
 using testing::Fixture;
 using testing::MessagesFrom;
-
-// Puts a translator of its own in a row of the dispatch table, and the old
-// one back when it goes.
-class ReplacedRow {
- public:
-  ReplacedRow(ast::Kind kind, DeclTranslator translator) : kind_(kind) {
-    std::map<ast::Kind, DeclTranslator>& table = declarationTable();
-    if (auto row = table.find(kind); row != table.end()) saved_ = row->second;
-    table[kind] = std::move(translator);
-  }
-  ~ReplacedRow() {
-    if (saved_) {
-      declarationTable()[kind_] = saved_;
-    } else {
-      declarationTable().erase(kind_);
-    }
-  }
-
- private:
-  ast::Kind kind_;
-  DeclTranslator saved_;
-};
+using testing::TestTables;
 
 std::vector<std::string> texts(const goast::CommentGroup* group) {
   std::vector<std::string> out;
@@ -84,14 +63,15 @@ TEST(TranspileToNode, DocCommentOrder) {
   Fixture f("doc.c");
   ASSERT_EQ(f.error, "");
   // A variable translator that already gives its declaration a comment.
-  ReplacedRow row(ast::Kind::VarDecl, [](ast::Node& node, program::Program& p) -> DeclResult {
+  TestTables tables(f.p);
+  tables.declarations[ast::Kind::VarDecl] = [](ast::Node& node, program::Program& p) -> DeclResult {
     goast::GenDecl* decl = valueDecl(p.Arena(), token::VAR, static_cast<ast::VarDecl&>(node).Name);
     decl->Doc = p.Arena().New<goast::CommentGroup>();
     auto* held = p.Arena().New<goast::Comment>();
     held->Text = "// held before";
     decl->Doc->List = {held};
     return {{decl}, base::Error()};
-  });
+  };
 
   auto [first, firstErr] = transpileToNode(f.Find<ast::VarDecl>("before"), f.p);
   ASSERT_FALSE(firstErr);
@@ -145,9 +125,10 @@ TEST(TranspileToNode, DocCommentNames) {
       {"the first that can hold one", {bad, var, function}, var, "v"},
   };
   for (const Case& c : cases) {
-    ReplacedRow row(ast::Kind::VarDecl, [&](ast::Node&, program::Program&) -> DeclResult {
+    TestTables tables(f.p);
+    tables.declarations[ast::Kind::VarDecl] = [&](ast::Node&, program::Program&) -> DeclResult {
       return {c.decls, base::Error()};
-    });
+    };
     auto [decls, err] = transpileToNode(f.Find<ast::VarDecl>("before"), f.p);
     ASSERT_FALSE(err) << c.kind;
     EXPECT_EQ(decls, c.decls) << c.kind;
@@ -162,9 +143,10 @@ TEST(TranspileToNode, NoDocCommentInsideAFunctionOrBesideAnError) {
   Fixture f("doc.c");
   ASSERT_EQ(f.error, "");
   base::Error err;
-  ReplacedRow row(ast::Kind::VarDecl, [&](ast::Node& node, program::Program& p) -> DeclResult {
+  TestTables tables(f.p);
+  tables.declarations[ast::Kind::VarDecl] = [&](ast::Node& node, program::Program& p) -> DeclResult {
     return {{valueDecl(p.Arena(), token::VAR, static_cast<ast::VarDecl&>(node).Name)}, err};
-  });
+  };
 
   f.p.Function = f.Find<ast::FunctionDecl>("after");
   auto [inside, insideErr] = transpileToNode(f.Find<ast::VarDecl>("before"), f.p);
@@ -239,13 +221,14 @@ TEST(TranspileToNode, RecoveryKeepsTheNextDeclaration) {
   for (const Case& c : cases) {
     Fixture f("recovery.c");
     ASSERT_EQ(f.error, "");
-      ReplacedRow row(ast::Kind::FunctionDecl, [&](ast::Node& node, program::Program& p) -> DeclResult {
+    TestTables tables(f.p);
+    tables.declarations[ast::Kind::FunctionDecl] = [&](ast::Node& node, program::Program& p) -> DeclResult {
       auto& function = static_cast<ast::FunctionDecl&>(node);
       if (function.Name != "boom") return transpileFunctionDecl(function, p);
       Frame frame("injected", &node);
       c.fail();
       return {};
-    });
+    };
     auto [decls, err] = transpileToNode(f.unit, f.p);
     EXPECT_FALSE(err) << c.name;
     EXPECT_EQ(f.p.Function, nullptr);
@@ -287,11 +270,13 @@ TEST(TranspileToNode, RecoveryFromARealTree) {
 
 TEST(TranspileTranslationUnitDecl, RecordErrorsInOneTreeWarning) {
   // Both records fail as one whose translation cannot go on.
-  ReplacedRow row(ast::Kind::RecordDecl, [](ast::Node& node, program::Program&) -> DeclResult {
+  const DeclTranslator failing = [](ast::Node& node, program::Program&) -> DeclResult {
     return {{}, golang::fmt::Errorf("%T failed", &node)};
-  });
+  };
   Fixture f("records.c");
   ASSERT_EQ(f.error, "");
+  TestTables tables(f.p);
+  tables.declarations[ast::Kind::RecordDecl] = failing;
   auto [unitDecls, unitErr] = transpileTranslationUnitDecl(*f.unit, f.p);
   EXPECT_EQ(unitErr.Text(),
             "transpileTranslationUnitDecl\n"
@@ -301,6 +286,8 @@ TEST(TranspileTranslationUnitDecl, RecordErrorsInOneTreeWarning) {
 
   Fixture g("records.c");
   ASSERT_EQ(g.error, "");
+  TestTables gTables(g.p);
+  gTables.declarations[ast::Kind::RecordDecl] = failing;
   auto [decls, err] = transpileToNode(g.unit, g.p);
   EXPECT_FALSE(err);
   ASSERT_EQ(decls.size(), 1u);
@@ -315,10 +302,11 @@ TEST(TranspileToNode, KindsOfCppInput) {
   Fixture f("cpp.cpp");
   ASSERT_NE(f.unit, nullptr) << f.error;
   std::vector<std::string> records;
-  ReplacedRow row(ast::Kind::RecordDecl, [&](ast::Node& node, program::Program&) -> DeclResult {
+  TestTables tables(f.p);
+  tables.declarations[ast::Kind::RecordDecl] = [&](ast::Node& node, program::Program&) -> DeclResult {
     records.push_back(static_cast<ast::RecordDecl&>(node).Name);
     return {};
-  });
+  };
   auto [decls, err] = transpileToNode(f.unit, f.p);
   EXPECT_FALSE(err);
   // The struct takes the C path; the class goes to the class translator.

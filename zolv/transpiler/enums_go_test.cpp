@@ -26,7 +26,7 @@ using testing::NodesOf;
 TEST(EnumOracle, TranslatedEnumeratorsHoldTheValuesOfC) {
   Fixture f("enums", "enums.c");
   ASSERT_EQ(f.error, "");
-  testing::OperatorRows rows;
+  testing::OperatorRows rows(f.p);
 
   std::string go = "package main\n\nimport \"fmt\"\n\n";
   std::string c = "#include <stdio.h>\n#include \"" + std::filesystem::absolute(f.path).string() +

@@ -22,7 +22,7 @@ using testing::GoText;
 using testing::MessagesFrom;
 using testing::NodesOf;
 using testing::OperatorRows;
-using testing::ReplacedRow;
+using testing::TestTables;
 using testing::ShortWarnings;
 
 // The enumerations of the fixture named `name`, in source order.
@@ -82,7 +82,7 @@ TEST(TranspileEnumDecl, ValuesCountersAndRegistry) {
   for (const Case& c : cases) {
     Fixture f("enums", "enums.c");
     ASSERT_EQ(f.error, "");
-    OperatorRows rows;
+    OperatorRows rows(f.p);
     std::vector<ast::EnumDecl*> decls = enumsNamed(f, c.name);
     ASSERT_EQ(decls.size(), 1u) << c.name;
 
@@ -139,7 +139,7 @@ TEST(TranspileEnumDeclWithType, ProblemsBecomeWarnings) {
   {
     Fixture f("enums", "enums.c");
     ASSERT_EQ(f.error, "");
-    OperatorRows rows;
+    OperatorRows rows(f.p);
     ast::EnumDecl* color = enumsNamed(f, "color").front();
     ast::Node* literal = NodesOf<ast::IntegerLiteral>(color).front();
     color->ChildNodes.insert(color->ChildNodes.begin() + 1, literal);
@@ -153,13 +153,13 @@ TEST(TranspileEnumDeclWithType, ProblemsBecomeWarnings) {
   {
     Fixture f("enums", "enums.c");
     ASSERT_EQ(f.error, "");
-    ReplacedRow<ExprTranslator> row(
-        expressionTable(), ast::Kind::CharacterLiteral, [](ast::Node&, program::Program& p, bool) {
-          goast::Arena& arena = p.Arena();
-          return ExprResult::Of(util::NewCallExpr(arena, "size", {}), "int")
-              .WithStmts({util::NewCommentStmt(arena, "// before")},
-                         {util::NewCommentStmt(arena, "// after"), util::NewCommentStmt(arena, "// after")});
-        });
+    TestTables tables(f.p);
+    tables.expressions[ast::Kind::CharacterLiteral] = [](ast::Node&, program::Program& p, bool) {
+      goast::Arena& arena = p.Arena();
+      return ExprResult::Of(util::NewCallExpr(arena, "size", {}), "int")
+          .WithStmts({util::NewCommentStmt(arena, "// before")},
+                     {util::NewCommentStmt(arena, "// after"), util::NewCommentStmt(arena, "// after")});
+    };
     DeclResult r = transpileEnumDeclWithType(*enumsNamed(f, "letters").front(), f.p, "letters");
     EXPECT_EQ(GoText(r.value),
               "const (\n\tLETTER_A letters = size()\n\tLETTER_B         = LETTER_A + 1\n"
@@ -177,10 +177,10 @@ TEST(TranspileEnumDeclWithType, ProblemsBecomeWarnings) {
 TEST(TranspileEnumDecl, FailingValueLosesTheEnumeration) {
   Fixture f("enums", "enums.c");
   ASSERT_EQ(f.error, "");
-  ReplacedRow<ExprTranslator> row(expressionTable(), ast::Kind::IntegerLiteral,
-                                  [](ast::Node&, program::Program&, bool) {
-                                    return ExprResult::Failed(base::Error("no value"));
-                                  });
+  TestTables tables(f.p);
+  tables.expressions[ast::Kind::IntegerLiteral] = [](ast::Node&, program::Program&, bool) {
+    return ExprResult::Failed(base::Error("no value"));
+  };
   ast::EnumDecl* color = enumsNamed(f, "color").front();
   EXPECT_THROW(transpileEnumDecl(*color, f.p), base::Panic);
 

@@ -3,9 +3,7 @@
 // Each gives the plain Go form of its C node.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "golang/token/token.h"
 #include "zolv/transpiler/expressions.h"
@@ -14,47 +12,35 @@
 
 namespace zolv::transpiler::testing {
 
-class OperatorRows {
+// Test tables of `p` with the four rows.
+class OperatorRows : public TestTables {
  public:
-  OperatorRows() {
-    namespace goast = golang::ast;
+  explicit OperatorRows(program::Program& p) : TestTables(p) {
     namespace token = golang::token;
-    auto& table = expressionTable();
-    rows_.push_back(std::make_unique<Row>(table, ast::Kind::ParenExpr, [](ast::Node& n, program::Program& p, bool) {
+    expressions[ast::Kind::ParenExpr] = [](ast::Node& n, program::Program& p, bool) {
       ExprResult inner = transpileToExpr(n.Children().front(), p, false);
-      auto* paren = p.Arena().New<goast::ParenExpr>();
-      paren->X = inner.expr;
-      inner.expr = paren;
+      inner.expr = util::NewParenExpr(p.Arena(), inner.expr);
       return inner;
-    }));
-    rows_.push_back(std::make_unique<Row>(table, ast::Kind::UnaryOperator, [](ast::Node& n, program::Program& p, bool) {
+    };
+    expressions[ast::Kind::UnaryOperator] = [](ast::Node& n, program::Program& p, bool) {
       ExprResult inner = transpileToExpr(n.Children().front(), p, false);
       const std::string& op = ast::Cast<ast::UnaryOperator>(n).Operator;
-      auto* unary = p.Arena().New<goast::UnaryExpr>();
-      unary->Op = op == "-" ? token::SUB : op == "~" ? token::XOR : token::ADD;
-      unary->X = inner.expr;
-      inner.expr = unary;
+      const token::Token tok = op == "-" ? token::SUB : op == "~" ? token::XOR : token::ADD;
+      inner.expr = util::NewUnaryExpr(p.Arena(), inner.expr, tok);
       return inner;
-    }));
-    rows_.push_back(std::make_unique<Row>(table, ast::Kind::BinaryOperator, [](ast::Node& n, program::Program& p, bool) {
+    };
+    expressions[ast::Kind::BinaryOperator] = [](ast::Node& n, program::Program& p, bool) {
       ExprResult x = transpileToExpr(n.Children().at(0), p, false);
       ExprResult y = transpileToExpr(n.Children().at(1), p, false);
       const std::string& op = ast::Cast<ast::BinaryOperator>(n).Operator;
-      auto* binary = p.Arena().New<goast::BinaryExpr>();
-      binary->X = x.expr;
-      binary->Op = op == "<<" ? token::SHL : op == "<" ? token::LSS : token::ADD;
-      binary->Y = y.expr;
-      x.expr = binary;
+      const token::Token tok = op == "<<" ? token::SHL : op == "<" ? token::LSS : token::ADD;
+      x.expr = util::NewBinaryExpr(p.Arena(), x.expr, tok, y.expr);
       return x;
-    }));
-    rows_.push_back(std::make_unique<Row>(table, ast::Kind::DeclRefExpr, [](ast::Node& n, program::Program& p, bool) {
+    };
+    expressions[ast::Kind::DeclRefExpr] = [](ast::Node& n, program::Program& p, bool) {
       return ExprResult::Of(util::RawIdent(p.Arena(), ast::Cast<ast::DeclRefExpr>(n).Name), "int");
-    }));
+    };
   }
-
- private:
-  using Row = ReplacedRow<ExprTranslator>;
-  std::vector<std::unique_ptr<Row>> rows_;
 };
 
 }  // namespace zolv::transpiler::testing

@@ -67,52 +67,33 @@ ExprResult characterLiteral(ast::CharacterLiteral& n, program::Program& p) {
   return ExprResult::Of(util::NewBasicLit(p.Arena(), token::CHAR, std::move(text)), "char");
 }
 
-std::map<ast::Kind, ExprTranslator> defaultTable() {
-  std::map<ast::Kind, ExprTranslator> table;
-  table[ast::Kind::StringLiteral] = [](ast::Node& node, program::Program& p, bool) {
-    return transpileStringLiteral(ast::Cast<ast::StringLiteral>(node), p, false);
-  };
-  table[ast::Kind::PredefinedExpr] = [](ast::Node& node, program::Program& p, bool) {
-    return transpilePredefinedExpr(ast::Cast<ast::PredefinedExpr>(node), p);
-  };
-  table[ast::Kind::CompoundLiteralExpr] = [](ast::Node& node, program::Program& p, bool) {
-    return transpileCompoundLiteralExpr(ast::Cast<ast::CompoundLiteralExpr>(node), p);
-  };
-  table[ast::Kind::OffsetOfExpr] = [](ast::Node& node, program::Program& p, bool) {
-    return transpileOffsetOfExpr(ast::Cast<ast::OffsetOfExpr>(node), p);
-  };
-  table[ast::Kind::IntegerLiteral] = [](ast::Node& node, program::Program& p, bool) {
-    return integerLiteral(ast::Cast<ast::IntegerLiteral>(node), p);
-  };
-  table[ast::Kind::FloatingLiteral] = [](ast::Node& node, program::Program& p, bool) {
-    return floatingLiteral(ast::Cast<ast::FloatingLiteral>(node), p);
-  };
-  table[ast::Kind::CharacterLiteral] = [](ast::Node& node, program::Program& p, bool) {
-    return characterLiteral(ast::Cast<ast::CharacterLiteral>(node), p);
-  };
-  table[ast::Kind::ConstantExpr] = [](ast::Node& node, program::Program& p, bool exprIsStmt) -> ExprResult {
-    const std::vector<ast::Node*>& children = node.Children();
-    if (children.empty()) return {};
-    if (children.size() == 1) return transpileToExpr(children.front(), p, exprIsStmt);
-    // The only error at hand here is the dispatcher's own, still empty.
-    return ExprResult::Failed(Errorf("ConstantExpr: %v. has many nodes", base::Error()));
-  };
-  table[ast::Kind::UnaryExprOrTypeTraitExpr] = [](ast::Node& node, program::Program& p, bool) {
-    return transpileUnaryExprOrTypeTraitExpr(ast::Cast<ast::UnaryExprOrTypeTraitExpr>(node), p);
-  };
-  table[ast::Kind::StmtExpr] = [](ast::Node& node, program::Program& p, bool) {
-    return transpileStmtExpr(ast::Cast<ast::StmtExpr>(node), p);
-  };
-  const ExprTranslator nothing = [](ast::Node&, program::Program&, bool) { return ExprResult{}; };
-  table[ast::Kind::WeakAttr] = nothing;
-  table[ast::Kind::VisibilityAttr] = nothing;
-  return table;
+ExprResult constantExpr(ast::ConstantExpr& n, program::Program& p, bool exprIsStmt) {
+  const std::vector<ast::Node*>& children = n.Children();
+  if (children.empty()) return {};
+  if (children.size() == 1) return transpileToExpr(children.front(), p, exprIsStmt);
+  // The only error at hand here is the dispatcher's own, still empty.
+  return ExprResult::Failed(Errorf("ConstantExpr: %v. has many nodes", base::Error()));
 }
 
 }  // namespace
 
-std::map<ast::Kind, ExprTranslator>& expressionTable() {
-  static std::map<ast::Kind, ExprTranslator> table = defaultTable();
+DispatchTable<ExprTranslator> expressionTable() {
+  DispatchTable<ExprTranslator> table;
+  table[ast::Kind::StringLiteral] = Row<ast::StringLiteral>(
+      [](ast::StringLiteral& n, program::Program& p) { return transpileStringLiteral(n, p, false); });
+  table[ast::Kind::PredefinedExpr] = Row(transpilePredefinedExpr);
+  table[ast::Kind::CompoundLiteralExpr] = Row(transpileCompoundLiteralExpr);
+  table[ast::Kind::OffsetOfExpr] = Row(transpileOffsetOfExpr);
+  table[ast::Kind::IntegerLiteral] = Row(integerLiteral);
+  table[ast::Kind::FloatingLiteral] = Row(floatingLiteral);
+  table[ast::Kind::CharacterLiteral] = Row(characterLiteral);
+  table[ast::Kind::ConstantExpr] = Row(constantExpr);
+  table[ast::Kind::UnaryExprOrTypeTraitExpr] = Row(transpileUnaryExprOrTypeTraitExpr);
+  table[ast::Kind::StmtExpr] = Row(transpileStmtExpr);
+  // Attributes give no expression.
+  const ExprTranslator nothing = [](ast::Node&, program::Program&, bool) { return ExprResult{}; };
+  table[ast::Kind::WeakAttr] = nothing;
+  table[ast::Kind::VisibilityAttr] = nothing;
   return table;
 }
 
@@ -121,7 +102,7 @@ ExprResult transpileToExpr(ast::Node* node, program::Program& p, bool exprIsStmt
   if (node == nullptr) return ExprResult::Failed(Errorf("cannot transpileToExpr. err = %v", "not acceptable nil node"));
 
   ExprResult r;
-  const auto& table = expressionTable();
+  const DispatchTable<ExprTranslator>& table = TablesOf(p).expressions;
   if (auto row = table.find(node->kind()); row != table.end()) {
     r = row->second(*node, p, exprIsStmt);
   } else {

@@ -3,9 +3,9 @@
 // transpileToExpr is the expression dispatcher: the door through which the
 // statement translators reach expressions, and through which expression
 // translators reach their operands. It hands each kind to the translator of
-// its row in expressionTable() and wraps a non-empty error once more,
-// "cannot transpileToExpr. err = %v"; it records no warning for errors, the
-// caller decides. A kind without a row is no error: it gives the identifier
+// its row in the Program's expression table (dispatch.h) and wraps a
+// non-empty error once more, "cannot transpileToExpr. err = %v"; it records
+// no warning for errors, the caller decides. A kind without a row is no error: it gives the identifier
 // `nil` and the warning "cannot transpile to expr in transpileToExpr : %T :
 // %#v" at the node, so the output keeps its shape.
 //
@@ -33,6 +33,7 @@
 #include "golang/ast/ast.h"
 #include "zolv/ast/records.h"
 #include "zolv/program/program.h"
+#include "zolv/transpiler/dispatch.h"
 #include "zolv/transpiler/results.h"
 
 namespace zolv::transpiler {
@@ -43,12 +44,8 @@ namespace zolv::transpiler {
 // nil node", wrapped.
 ExprResult transpileToExpr(ast::Node* node, program::Program& p, bool exprIsStmt);
 
-// The translator of one expression kind.
-using ExprTranslator = std::function<ExprResult(ast::Node& node, program::Program& p, bool exprIsStmt)>;
-
-// The expression kinds with a translator. Tests may replace a row and must
-// put it back.
-std::map<ast::Kind, ExprTranslator>& expressionTable();
+// The expression kinds with a translator, as built in (see dispatch.h).
+DispatchTable<ExprTranslator> expressionTable();
 
 // The operand translator: the value of a C expression inside a larger Go
 // expression or statement. For now it is transpileToExpr(node, p, false).

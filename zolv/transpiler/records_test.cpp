@@ -18,7 +18,7 @@ namespace goast = golang::ast;
 using testing::Fixture;
 using testing::GoText;
 using testing::MessagesFrom;
-using testing::ReplacedRow;
+using testing::TestTables;
 using testing::ShortWarnings;
 
 std::vector<std::string> shortMessages(const program::Program& p) {
@@ -172,10 +172,10 @@ TEST(TranspileRecordDecl, FailuresTakeBackTheRegistrations) {
   {
     Fixture f("records", "records.c");
     ASSERT_EQ(f.error, "");
-    ReplacedRow row(declarationTable(), ast::Kind::RecordDecl,
-                    DeclTranslator([](ast::Node&, program::Program&) -> DeclResult {
-                      return {{}, base::Error("nested failure")};
-                    }));
+    TestTables tables(f.p);
+    tables.declarations[ast::Kind::RecordDecl] = [](ast::Node&, program::Program&) -> DeclResult {
+      return {{}, base::Error("nested failure")};
+    };
     DeclResult r = transpileRecordDecl(*f.Find<ast::RecordDecl>("outer"), f.p);
     EXPECT_EQ(r.err.Text(), "cannot transpileRecordDecl `outer`. cannot transpile *ast.RecordDecl : nested failure");
     EXPECT_TRUE(r.value.empty());
@@ -186,11 +186,11 @@ TEST(TranspileRecordDecl, FailuresTakeBackTheRegistrations) {
   {
     Fixture f("records", "records.c");
     ASSERT_EQ(f.error, "");
-    ReplacedRow row(declarationTable(), ast::Kind::RecordDecl,
-                    DeclTranslator([](ast::Node& node, program::Program&) -> DeclResult {
-                      Frame frame("injected", &node);
-                      throw base::Panic(std::string("boom"));
-                    }));
+    TestTables tables(f.p);
+    tables.declarations[ast::Kind::RecordDecl] = [](ast::Node& node, program::Program&) -> DeclResult {
+      Frame frame("injected", &node);
+      throw base::Panic(std::string("boom"));
+    };
     DeclResult r = transpileRecordDecl(*f.Find<ast::RecordDecl>("outer"), f.p);
     // The dispatcher catches the nested panic; make the record's own fail too.
     EXPECT_TRUE(r.err.Text().starts_with("cannot transpileRecordDecl `outer`. cannot transpile *ast.RecordDecl : "

@@ -1,63 +1,12 @@
 #include "zolv/transpiler/results.h"
 
 #include <string>
-#include <utility>
 
 #include "base/panic.h"
 
 namespace zolv::transpiler {
 
 namespace goast = golang::ast;
-
-ExprResult ExprResult::Of(goast::Expr* expr, std::string exprType) {
-  ExprResult r;
-  r.expr = expr;
-  r.exprType = std::move(exprType);
-  return r;
-}
-
-ExprResult ExprResult::Failed(base::Error err, std::string exprType) {
-  ExprResult r;
-  r.exprType = std::move(exprType);
-  r.err = std::move(err);
-  return r;
-}
-
-ExprResult ExprResult::WithStmts(Stmts pre, Stmts post) && {
-  preStmts = std::move(pre);
-  postStmts = std::move(post);
-  return std::move(*this);
-}
-
-StmtResult StmtResult::Of(goast::Stmt* stmt) {
-  StmtResult r;
-  r.stmt = stmt;
-  return r;
-}
-
-StmtResult StmtResult::Failed(base::Error err) {
-  StmtResult r;
-  r.err = std::move(err);
-  return r;
-}
-
-StmtResult StmtResult::WithStmts(Stmts pre, Stmts post) && {
-  preStmts = std::move(pre);
-  postStmts = std::move(post);
-  return std::move(*this);
-}
-
-BlockResult BlockResult::Of(goast::BlockStmt* block) {
-  BlockResult r;
-  r.block = block;
-  return r;
-}
-
-BlockResult BlockResult::Failed(base::Error err) {
-  BlockResult r;
-  r.err = std::move(err);
-  return r;
-}
 
 bool isNil(const goast::Node* node) { return goast::IsNil(node); }
 

@@ -42,13 +42,20 @@ struct ExprResult {
   base::Error err{};
 
   // An expression of the C type `exprType`, nothing beside it.
-  static ExprResult Of(golang::ast::Expr* expr, std::string exprType = "");
+  static ExprResult Of(golang::ast::Expr* expr, std::string exprType = "") {
+    return {.expr = expr, .exprType = std::move(exprType)};
+  }
   // A failure: no expression, the error, and the type a rule gives its
   // failures, if any.
-  static ExprResult Failed(base::Error err, std::string exprType = "");
+  static ExprResult Failed(base::Error err, std::string exprType = "") {
+    return {.exprType = std::move(exprType), .err = std::move(err)};
+  }
   // The same result with the statements to run before and after the
   // statement that will hold the expression.
-  ExprResult WithStmts(Stmts pre, Stmts post) &&;
+  ExprResult WithStmts(Stmts pre, Stmts post) && {
+    return {.expr = expr, .exprType = std::move(exprType), .preStmts = std::move(pre), .postStmts = std::move(post),
+            .err = std::move(err)};
+  }
 };
 
 // A statement translation; `stmt` may be null.
@@ -58,11 +65,13 @@ struct StmtResult {
   base::Error err{};
 
   // The statement, nothing beside it; null: nothing is emitted.
-  static StmtResult Of(golang::ast::Stmt* stmt);
+  static StmtResult Of(golang::ast::Stmt* stmt) { return {.stmt = stmt}; }
   // A failure: no statement, the error.
-  static StmtResult Failed(base::Error err);
+  static StmtResult Failed(base::Error err) { return {.err = std::move(err)}; }
   // The same result with statements before and after it.
-  StmtResult WithStmts(Stmts pre, Stmts post) &&;
+  StmtResult WithStmts(Stmts pre, Stmts post) && {
+    return {.stmt = stmt, .preStmts = std::move(pre), .postStmts = std::move(post), .err = std::move(err)};
+  }
 };
 
 // A declaration translation.
@@ -74,8 +83,8 @@ struct BlockResult {
   Stmts preStmts{}, postStmts{};
   base::Error err{};
 
-  static BlockResult Of(golang::ast::BlockStmt* block);
-  static BlockResult Failed(base::Error err);
+  static BlockResult Of(golang::ast::BlockStmt* block) { return {.block = block}; }
+  static BlockResult Failed(base::Error err) { return {.err = std::move(err)}; }
 };
 
 // Identifiers the translation writes into the output and later translators

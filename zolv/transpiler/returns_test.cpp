@@ -18,7 +18,7 @@ using testing::Fixture;
 using testing::GoText;
 using testing::MessagesFrom;
 using testing::NodesOf;
-using testing::ReplacedRow;
+using testing::TestTables;
 using testing::ShortWarnings;
 
 // Enters `function` with its definition registered as returning `returnType`.
@@ -96,9 +96,10 @@ TEST(TranspileReturnStmt, OperandFailures) {
   EXPECT_EQ(r.stmt, nullptr);
   EXPECT_EQ(r.err.Text(), "cannot transpileReturnStmt. err = expr is nil");
   {
-    ReplacedRow<ExprTranslator> row(expressionTable(), ast::Kind::ConstantExpr, [](ast::Node&, program::Program&, bool) {
+    TestTables tables(f.p);
+    tables.expressions[ast::Kind::ConstantExpr] = [](ast::Node&, program::Program&, bool) {
       return ExprResult::Of(goast::EmptyCall(), "int");
-    });
+    };
     r = transpileReturnStmt(*ret, f.p);
     EXPECT_EQ(r.err.Text(), "cannot transpileReturnStmt. err = expr is nil");
   }

@@ -20,7 +20,7 @@ using testing::Fixture;
 using testing::GoText;
 using testing::MessagesFrom;
 using testing::NodesOf;
-using testing::ReplacedRow;
+using testing::TestTables;
 using testing::ShortWarnings;
 
 class SizeofAndStatementExprs : public ::testing::Test {
@@ -155,60 +155,50 @@ TEST_F(SizeofAndStatementExprs, SizeofFailuresAreWarnings) {
 // Stand-ins for the translators of the expressions and statements inside
 // the blocks, which are not this file's subject: just enough Go to show
 // where each piece lands.
-class StandIns {
+class StandIns : public TestTables {
  public:
-  StandIns()
-      : ref_(expressionTable(), ast::Kind::DeclRefExpr,
-             [](ast::Node& node, program::Program& p, bool) {
-               auto& ref = ast::Cast<ast::DeclRefExpr>(node);
-               return ExprResult::Of(util::RawIdent(p.Arena(), ref.Name), ref.Type);
-             }),
-        cast_(expressionTable(), ast::Kind::ImplicitCastExpr,
-              [](ast::Node& node, program::Program& p, bool) {
-                return transpileToExpr(base::At(node.Children(), 0), p, false);
-              }),
-        call_(expressionTable(), ast::Kind::CallExpr,
-              [](ast::Node& node, program::Program& p, bool) {
-                ExprResult callee = transpileToExpr(base::At(node.Children(), 0), p, false);
-                auto* call = p.Arena().New<goast::CallExpr>();
-                call->Fun = callee.expr;
-                return ExprResult::Of(call, ast::Cast<ast::CallExpr>(node).Type);
-              }),
-        binary_(expressionTable(), ast::Kind::BinaryOperator,
-                [](ast::Node& node, program::Program& p, bool) {
-                  auto& op = ast::Cast<ast::BinaryOperator>(node);
-                  ExprResult x = transpileToExpr(base::At(op.ChildNodes, 0), p, false);
-                  ExprResult y = transpileToExpr(base::At(op.ChildNodes, 1), p, false);
-                  std::string text = GoText(x.expr) + " " + op.Operator + " " + GoText(y.expr);
-                  return ExprResult::Of(util::RawIdent(p.Arena(), text), op.Type);
-                }),
-        decl_(statementTable(), ast::Kind::DeclStmt,
-              [](ast::Node& node, program::Program& p) {
-                auto& var = ast::Cast<ast::VarDecl>(base::Deref(base::At(node.Children(), 0)));
-                auto* define = p.Arena().New<goast::AssignStmt>();
-                define->Lhs = {util::RawIdent(p.Arena(), var.Name)};
-                define->Tok = golang::token::DEFINE;
-                define->Rhs = {transpileToExpr(base::At(var.ChildNodes, 0), p, false).expr};
-                return StmtResult::Of(define);
-              }),
-        if_(statementTable(), ast::Kind::IfStmt, [](ast::Node& node, program::Program& p) {
-          std::vector<ast::Node*> parts;
-          for (ast::Node* child : node.Children()) {
-            if (child != nullptr) parts.push_back(child);
-          }
-          auto* stmt = p.Arena().New<goast::IfStmt>();
-          stmt->Cond = util::RawIdent(p.Arena(), GoText(transpileToExpr(base::At(parts, 0), p, false).expr) + " != 0");
-          stmt->Body = transpileToBlockStmt(base::At(parts, 1), p).block;
-          return StmtResult::Of(stmt);
-        }) {}
-
- private:
-  ReplacedRow<ExprTranslator> ref_, cast_, call_, binary_;
-  ReplacedRow<StmtTranslator> decl_, if_;
+  explicit StandIns(program::Program& p) : TestTables(p) {
+    expressions[ast::Kind::DeclRefExpr] = [](ast::Node& node, program::Program& p, bool) {
+      auto& ref = ast::Cast<ast::DeclRefExpr>(node);
+      return ExprResult::Of(util::RawIdent(p.Arena(), ref.Name), ref.Type);
+    };
+    expressions[ast::Kind::ImplicitCastExpr] = [](ast::Node& node, program::Program& p, bool) {
+      return transpileToExpr(base::At(node.Children(), 0), p, false);
+    };
+    expressions[ast::Kind::CallExpr] = [](ast::Node& node, program::Program& p, bool) {
+      ExprResult callee = transpileToExpr(base::At(node.Children(), 0), p, false);
+      auto* call = p.Arena().New<goast::CallExpr>();
+      call->Fun = callee.expr;
+      return ExprResult::Of(call, ast::Cast<ast::CallExpr>(node).Type);
+    };
+    expressions[ast::Kind::BinaryOperator] = [](ast::Node& node, program::Program& p, bool) {
+      auto& op = ast::Cast<ast::BinaryOperator>(node);
+      ExprResult x = transpileToExpr(base::At(op.ChildNodes, 0), p, false);
+      ExprResult y = transpileToExpr(base::At(op.ChildNodes, 1), p, false);
+      std::string text = GoText(x.expr) + " " + op.Operator + " " + GoText(y.expr);
+      return ExprResult::Of(util::RawIdent(p.Arena(), text), op.Type);
+    };
+    statements[ast::Kind::DeclStmt] = [](ast::Node& node, program::Program& p) {
+      auto& var = ast::Cast<ast::VarDecl>(base::Deref(base::At(node.Children(), 0)));
+      goast::Expr* value = transpileToExpr(base::At(var.ChildNodes, 0), p, false).expr;
+      return StmtResult::Of(
+          util::NewAssignStmt(p.Arena(), util::RawIdent(p.Arena(), var.Name), golang::token::DEFINE, value));
+    };
+    statements[ast::Kind::IfStmt] = [](ast::Node& node, program::Program& p) {
+      std::vector<ast::Node*> parts;
+      for (ast::Node* child : node.Children()) {
+        if (child != nullptr) parts.push_back(child);
+      }
+      auto* stmt = p.Arena().New<goast::IfStmt>();
+      stmt->Cond = util::RawIdent(p.Arena(), GoText(transpileToExpr(base::At(parts, 0), p, false).expr) + " != 0");
+      stmt->Body = transpileToBlockStmt(base::At(parts, 1), p).block;
+      return StmtResult::Of(stmt);
+    };
+  }
 };
 
 TEST_F(SizeofAndStatementExprs, StatementExpressionsAreCalledFunctionLiterals) {
-  StandIns standIns;
+  StandIns standIns(f.p);
   struct Case {
     std::string go, type;
   };
@@ -237,7 +227,7 @@ TEST_F(SizeofAndStatementExprs, StatementExpressionsAreCalledFunctionLiterals) {
 }
 
 TEST_F(SizeofAndStatementExprs, ValuedStatementExpressionEdges) {
-  StandIns standIns;
+  StandIns standIns(f.p);
   const std::vector<ast::Node*> statementsBody = f.BodyStatements("statements");
   auto& valued = ast::Cast<ast::StmtExpr>(*base::At(statementsBody, 0));
   auto& block = ast::Cast<ast::CompoundStmt>(*valued.ChildNodes.front());
@@ -247,10 +237,10 @@ TEST_F(SizeofAndStatementExprs, ValuedStatementExpressionEdges) {
   // statement: a comment is no value to return.
   ast::Node* failing = children.front();
   {
-    ReplacedRow<StmtTranslator> failingDecl(statementTable(), ast::Kind::DeclStmt,
-                                            DeclStmtRow([](ast::DeclStmt&, program::Program&) {
-                                              return base::Result<Stmts>{{}, base::Error("no declarations today")};
-                                            }));
+    TestTables failingDecl(f.p);
+    failingDecl.statements[ast::Kind::DeclStmt] = DeclStmtRow([](ast::DeclStmt&, program::Program&) {
+      return base::Result<Stmts>{{}, base::Error("no declarations today")};
+    });
     block.ChildNodes = {failing};
     ExprResult r = transpileStmtExpr(valued, f.p);
     ASSERT_FALSE(r.err) << r.err.Text();

@@ -50,63 +50,54 @@ StmtResult expressionStmt(ast::Node& node, program::Program& p) {
   return out;
 }
 
-std::map<ast::Kind, StmtTranslator> defaultTable() {
-  std::map<ast::Kind, StmtTranslator> table;
-  table[ast::Kind::SwitchStmt] = [](ast::Node& node, program::Program& p) {
-    return transpileSwitchStmt(ast::Cast<ast::SwitchStmt>(node), p);
-  };
-  table[ast::Kind::ReturnStmt] = [](ast::Node& node, program::Program& p) {
-    return transpileReturnStmt(ast::Cast<ast::ReturnStmt>(node), p);
-  };
-  table[ast::Kind::BreakStmt] = [](ast::Node&, program::Program& p) {
-    return StmtResult::Of(branch(p.Arena(), token::BREAK));
-  };
-  table[ast::Kind::ContinueStmt] = [](ast::Node&, program::Program& p) {
-    return StmtResult::Of(branch(p.Arena(), token::CONTINUE));
-  };
-  // The label's identifier comes from the builder the label statement uses,
-  // so a label named like a Go keyword has the same suffix on both sides.
-  table[ast::Kind::GotoStmt] = [](ast::Node& node, program::Program& p) {
-    goast::Ident* label = util::NewIdent(p.Arena(), ast::Cast<ast::GotoStmt>(node).Name);
-    return StmtResult::Of(branch(p.Arena(), token::GOTO, label));
-  };
-  table[ast::Kind::DoStmt] = [](ast::Node& node, program::Program& p) {
-    return transpileDoStmt(ast::Cast<ast::DoStmt>(node), p);
-  };
-  table[ast::Kind::BinaryOperator] = [](ast::Node& node, program::Program& p) {
-    StmtResult r = transpileBinaryOperatorComma(ast::Cast<ast::BinaryOperator>(node), p);
-    r.postStmts.clear();
-    return r;
-  };
-  table[ast::Kind::WhileStmt] = [](ast::Node& node, program::Program& p) {
-    return transpileWhileStmt(ast::Cast<ast::WhileStmt>(node), p);
-  };
-  table[ast::Kind::ForStmt] = [](ast::Node& node, program::Program& p) {
-    return transpileForStmt(ast::Cast<ast::ForStmt>(node), p);
-  };
-  table[ast::Kind::IfStmt] = [](ast::Node& node, program::Program& p) {
-    return transpileIfStmt(ast::Cast<ast::IfStmt>(node), p);
-  };
-  table[ast::Kind::DeclStmt] = DeclStmtRow(transpileDeclStmt);
-  table[ast::Kind::GCCAsmStmt] = [](ast::Node& node, program::Program& p) {
-    p.AddWarning(base::Error("cannot transpile asm, will be ignored"), &node);
-    return StmtResult::Of(p.Arena().New<goast::EmptyStmt>());
-  };
-  table[ast::Kind::LabelStmt] = [](ast::Node& node, program::Program& p) {
-    return transpileLabelStmt(ast::Cast<ast::LabelStmt>(node), p);
-  };
-  table[ast::Kind::CompoundStmt] = [](ast::Node& node, program::Program& p) {
-    BlockResult r = transpileCompoundStmt(ast::Cast<ast::CompoundStmt>(node), p);
-    return StmtResult{.stmt = r.block, .preStmts = std::move(r.preStmts), .postStmts = std::move(r.postStmts),
-                      .err = std::move(r.err)};
-  };
-  return table;
+StmtResult breakStmt(ast::BreakStmt&, program::Program& p) { return StmtResult::Of(branch(p.Arena(), token::BREAK)); }
+
+StmtResult continueStmt(ast::ContinueStmt&, program::Program& p) {
+  return StmtResult::Of(branch(p.Arena(), token::CONTINUE));
+}
+
+// The label's identifier comes from the builder the label statement uses,
+// so a label named like a Go keyword has the same suffix on both sides.
+StmtResult gotoStmt(ast::GotoStmt& n, program::Program& p) {
+  return StmtResult::Of(branch(p.Arena(), token::GOTO, util::NewIdent(p.Arena(), n.Name)));
+}
+
+// The comma operator as a statement hands nothing on after it.
+StmtResult commaStmt(ast::BinaryOperator& n, program::Program& p) {
+  StmtResult r = transpileBinaryOperatorComma(n, p);
+  r.postStmts.clear();
+  return r;
+}
+
+StmtResult asmStmt(ast::GCCAsmStmt& n, program::Program& p) {
+  p.AddWarning(base::Error("cannot transpile asm, will be ignored"), &n);
+  return StmtResult::Of(p.Arena().New<goast::EmptyStmt>());
+}
+
+StmtResult blockStmt(ast::CompoundStmt& n, program::Program& p) {
+  BlockResult r = transpileCompoundStmt(n, p);
+  return StmtResult{.stmt = r.block, .preStmts = std::move(r.preStmts), .postStmts = std::move(r.postStmts),
+                    .err = std::move(r.err)};
 }
 
 }  // namespace
 
-std::map<ast::Kind, StmtTranslator>& statementTable() {
-  static std::map<ast::Kind, StmtTranslator> table = defaultTable();
+DispatchTable<StmtTranslator> statementTable() {
+  DispatchTable<StmtTranslator> table;
+  table[ast::Kind::SwitchStmt] = Row(transpileSwitchStmt);
+  table[ast::Kind::ReturnStmt] = Row(transpileReturnStmt);
+  table[ast::Kind::BreakStmt] = Row(breakStmt);
+  table[ast::Kind::ContinueStmt] = Row(continueStmt);
+  table[ast::Kind::GotoStmt] = Row(gotoStmt);
+  table[ast::Kind::DoStmt] = Row(transpileDoStmt);
+  table[ast::Kind::BinaryOperator] = Row(commaStmt);
+  table[ast::Kind::WhileStmt] = Row(transpileWhileStmt);
+  table[ast::Kind::ForStmt] = Row(transpileForStmt);
+  table[ast::Kind::IfStmt] = Row(transpileIfStmt);
+  table[ast::Kind::DeclStmt] = DeclStmtRow(transpileDeclStmt);
+  table[ast::Kind::GCCAsmStmt] = Row(asmStmt);
+  table[ast::Kind::LabelStmt] = Row(transpileLabelStmt);
+  table[ast::Kind::CompoundStmt] = Row(blockStmt);
   return table;
 }
 
@@ -127,7 +118,7 @@ StmtResult transpileToStmt(ast::Node* node, program::Program& p) {
   if (node == nullptr) return {};
 
   StmtResult r;
-  const auto& table = statementTable();
+  const DispatchTable<StmtTranslator>& table = TablesOf(p).statements;
   auto row = table.find(node->kind());
   auto* binary = ast::As<ast::BinaryOperator>(node);
   if (row != table.end() && (binary == nullptr || binary->Operator == ",")) {

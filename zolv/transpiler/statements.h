@@ -1,11 +1,11 @@
 // C statements to Go statements and blocks.
 //
 // transpileToStmt is the statement dispatcher. It hands each statement kind
-// to the translator of its row in statementTable(), translates jumps and
-// inline assembly itself, and lets every other node stand as an expression
-// statement (transpileToExpr with exprIsStmt). On its way out it puts the
-// user's source comments up to the node and then every pending warning in
-// front of the statement, as comment statements, and turns an error into
+// to the translator of its row in the Program's statement table
+// (dispatch.h), translates jumps and inline assembly itself, and lets every
+// other node stand as an expression statement (transpileToExpr with
+// exprIsStmt). On its way out it puts the user's source comments up to the
+// node and then every pending warning in front of the statement, as comment statements, and turns an error into
 // the warning "cannot transpileToStmt : ..." at the node. Because a
 // statement finishes after the statements inside it, a comment or warning
 // pending when an outer statement starts stands before its first inner
@@ -26,6 +26,7 @@
 
 #include "zolv/ast/records.h"
 #include "zolv/program/program.h"
+#include "zolv/transpiler/dispatch.h"
 #include "zolv/transpiler/results.h"
 
 namespace zolv::transpiler {
@@ -34,14 +35,11 @@ namespace zolv::transpiler {
 // warnings. An empty node gives nothing, and places no comment.
 StmtResult transpileToStmt(ast::Node* node, program::Program& p);
 
-// The translator of one statement kind.
-using StmtTranslator = std::function<StmtResult(ast::Node& node, program::Program& p)>;
-
-// The statement kinds with a translator of their own. A BinaryOperator
-// takes its row only for the comma operator; any other operator, and every
-// kind without a row, takes the expression path. Tests may replace a row
-// and must put it back.
-std::map<ast::Kind, StmtTranslator>& statementTable();
+// The statement kinds with a translator of their own, as built in (see
+// dispatch.h). A BinaryOperator takes its row only for the comma operator;
+// any other operator, and every kind without a row, takes the expression
+// path.
+DispatchTable<StmtTranslator> statementTable();
 
 // The translator of a declaration statement, which gives a list.
 using DeclStmtTranslator = std::function<base::Result<Stmts>(ast::DeclStmt& n, program::Program& p)>;

@@ -22,7 +22,7 @@ using testing::Fixture;
 using testing::GoText;
 using testing::MessagesFrom;
 using testing::NodesOf;
-using testing::ReplacedRow;
+using testing::TestTables;
 using testing::ShortWarnings;
 
 class StmtsFixture : public ::testing::Test {
@@ -129,18 +129,18 @@ TEST_F(StmtsFixture, CastsToVoid) {
 
   // A cast row that gives an identifier of the pseudo-type ToVoid.
   {
-    ReplacedRow<ExprTranslator> row(expressionTable(), ast::Kind::CStyleCastExpr,
-                                    [](ast::Node&, program::Program& p, bool) {
-                                      return ExprResult::Of(util::RawIdent(p.Arena(), "n"), std::string(types::ToVoid));
-                                    });
+    TestTables tables(f.p);
+    tables.expressions[ast::Kind::CStyleCastExpr] = [](ast::Node&, program::Program& p, bool) {
+      return ExprResult::Of(util::RawIdent(p.Arena(), "n"), std::string(types::ToVoid));
+    };
     EXPECT_EQ(flat(transpileToStmt(casts[0], f.p)), "_ = n\n");
   }
   // The type alone decides too, for any kind.
   {
-    ReplacedRow<ExprTranslator> row(expressionTable(), ast::Kind::IntegerLiteral,
-                                    [](ast::Node&, program::Program& p, bool) {
-                                      return ExprResult::Of(util::RawIdent(p.Arena(), "x"), std::string(types::ToVoid));
-                                    });
+    TestTables tables(f.p);
+    tables.expressions[ast::Kind::IntegerLiteral] = [](ast::Node&, program::Program& p, bool) {
+      return ExprResult::Of(util::RawIdent(p.Arena(), "x"), std::string(types::ToVoid));
+    };
     ast::IntegerLiteral* literal = NodesOf<ast::IntegerLiteral>(placement).front();
     EXPECT_EQ(flat(transpileToStmt(literal, f.p)), "_ = x\n");
   }
@@ -173,23 +173,28 @@ TEST_F(StmtsFixture, TheExpressionPath) {
   };
   const std::vector<Case> cases = {
       {"an error",
-       {util::RawIdent(f.p.Arena(), "x"), "int", {comment("/* pre */")}, {comment("/* post */")}, base::Error("bad")},
+       {.expr = util::RawIdent(f.p.Arena(), "x"),
+        .exprType = "int",
+        .preStmts = {comment("/* pre */")},
+        .postStmts = {comment("/* post */")},
+        .err = base::Error("bad")},
        "/* pre */\n/* post */\n",
        {"cannot transpileToStmt : cannot transpileToExpr. err = bad"}},
-      {"a dropped call", {goast::EmptyCall(), "", {comment("/* pre */")}, {}, base::Error()}, "/* pre */\n", {}},
-      {"no expression", {nullptr, "int", {}, {comment("/* post */")}, base::Error()}, "/* post */\n",
+      {"a dropped call", ExprResult::Of(goast::EmptyCall()).WithStmts({comment("/* pre */")}, {}), "/* pre */\n", {}},
+      {"no expression", ExprResult::Of(nullptr, "int").WithStmts({}, {comment("/* post */")}), "/* post */\n",
        {"cannot transpileToStmt : expr is nil"}},
       {"an expression",
-       {util::RawIdent(f.p.Arena(), "x"), "int", {comment("/* pre */")}, {comment("/* post */")}, base::Error()},
+       ExprResult::Of(util::RawIdent(f.p.Arena(), "x"), "int")
+           .WithStmts({comment("/* pre */")}, {comment("/* post */")}),
        "/* pre */\nx\n/* post */\n",
        {}},
   };
   for (const Case& c : cases) {
-    ReplacedRow<ExprTranslator> row(expressionTable(), ast::Kind::CallExpr,
-                                    [&](ast::Node&, program::Program&, bool exprIsStmt) {
-                                      EXPECT_TRUE(exprIsStmt);
-                                      return c.result;
-                                    });
+    TestTables tables(f.p);
+    tables.expressions[ast::Kind::CallExpr] = [&](ast::Node&, program::Program&, bool exprIsStmt) {
+      EXPECT_TRUE(exprIsStmt);
+      return c.result;
+    };
     const size_t before = f.p.Messages().size();
     EXPECT_EQ(flat(transpileToStmt(call, f.p)), c.flat) << c.name;
     std::vector<std::string> warnings;
@@ -209,22 +214,22 @@ TEST_F(StmtsFixture, DeclarationStatements) {
   ASSERT_EQ(decl->ChildNodes.size(), 2u);
 
   // One statement per variable, as the declaration translation will give.
-  ReplacedRow<StmtTranslator> row(
-      statementTable(), ast::Kind::DeclStmt, DeclStmtRow([](ast::DeclStmt& n, program::Program& p) {
-        Stmts stmts;
-        for (ast::Node* child : n.ChildNodes) {
-          stmts.push_back(util::NewCommentStmt(p.Arena(), "var " + ast::As<ast::VarDecl>(child)->Name));
-        }
-        return base::Result<Stmts>{stmts, base::Error()};
-      }));
+  TestTables tables(f.p);
+  tables.statements[ast::Kind::DeclStmt] = DeclStmtRow([](ast::DeclStmt& n, program::Program& p) {
+    Stmts stmts;
+    for (ast::Node* child : n.ChildNodes) {
+      stmts.push_back(util::NewCommentStmt(p.Arena(), "var " + ast::As<ast::VarDecl>(child)->Name));
+    }
+    return base::Result<Stmts>{stmts, base::Error()};
+  });
   StmtResult r = transpileToStmt(decl, f.p);
   ASSERT_NE(r.stmt, nullptr);
   EXPECT_EQ(GoText(r.stmt), "var a");
   ASSERT_EQ(r.postStmts.size(), 1u);
   EXPECT_EQ(GoText(r.postStmts[0]), "var b");
 
-  ReplacedRow<StmtTranslator> none(statementTable(), ast::Kind::DeclStmt,
-                                   DeclStmtRow([](ast::DeclStmt&, program::Program&) { return base::Result<Stmts>{}; }));
+  tables.statements[ast::Kind::DeclStmt] =
+      DeclStmtRow([](ast::DeclStmt&, program::Program&) { return base::Result<Stmts>{}; });
   r = transpileToStmt(decl, f.p);
   EXPECT_EQ(r.stmt, nullptr);
   EXPECT_TRUE(r.postStmts.empty());

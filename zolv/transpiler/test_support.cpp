@@ -18,6 +18,12 @@ bool isCpp(const std::string& path) { return path.ends_with(".cpp"); }
 
 }  // namespace
 
+TestTables::TestTables(program::Program& p) : DispatchTables(TablesOf(p)), p_(p), previous_(p.Dispatch) {
+  p_.Dispatch = this;
+}
+
+TestTables::~TestTables() { p_.Dispatch = previous_; }
+
 Fixture::Fixture(const std::string& name) : Fixture("decls", name) {}
 
 Fixture::Fixture(const std::string& folder, const std::string& name) : path("testdata/" + folder + "/" + name) {

@@ -10,6 +10,7 @@
 #include "golang/ast/ast.h"
 #include "zolv/ast/records.h"
 #include "zolv/program/program.h"
+#include "zolv/transpiler/dispatch.h"
 #include "zolv/tree_building.h"
 
 namespace zolv::transpiler::testing {
@@ -56,30 +57,22 @@ struct Fixture {
 std::string GoText(const std::vector<golang::ast::Decl*>& decls);
 std::string GoText(const golang::ast::Node* node);
 
-// Puts a translator of its own in a row of a dispatch table (a map from
-// node kind to translator), and the old row back when it goes.
-template <class Translator>
-class ReplacedRow {
+// Dispatch tables of a test's own: a copy of those `p` uses now, which `p`
+// uses instead while this lives (then its previous ones again). The test
+// sets rows in the copy; the built-in tables never change:
+//
+//   TestTables tables(f.p);
+//   tables.expressions[ast::Kind::CallExpr] = [](ast::Node&, program::Program& p, bool) { ... };
+class TestTables : public DispatchTables {
  public:
-  ReplacedRow(std::map<ast::Kind, Translator>& table, ast::Kind kind, Translator translator)
-      : table_(table), kind_(kind) {
-    if (auto row = table.find(kind); row != table.end()) saved_ = row->second;
-    table[kind] = std::move(translator);
-  }
-  ~ReplacedRow() {
-    if (saved_) {
-      table_[kind_] = saved_;
-    } else {
-      table_.erase(kind_);
-    }
-  }
-  ReplacedRow(const ReplacedRow&) = delete;
-  ReplacedRow& operator=(const ReplacedRow&) = delete;
+  explicit TestTables(program::Program& p);
+  ~TestTables();
+  TestTables(const TestTables&) = delete;
+  TestTables& operator=(const TestTables&) = delete;
 
  private:
-  std::map<ast::Kind, Translator>& table_;
-  ast::Kind kind_;
-  Translator saved_;
+  program::Program& p_;
+  const DispatchTables* previous_;
 };
 
 // The nodes of kind T under `root` (itself included), in dump order.

@@ -20,7 +20,7 @@ using testing::Fixture;
 using testing::GoText;
 using testing::MessagesFrom;
 using testing::NodesOf;
-using testing::ReplacedRow;
+using testing::TestTables;
 using testing::unionInputs;
 
 class UnionsFixture : public ::testing::Test {
@@ -195,8 +195,9 @@ TEST_F(UnionsFixture, MemberExpressionsOfUnionOperands) {
     if (auto* cast = ast::As<ast::ImplicitCastExpr>(&node)) r.exprType = cast->Type;
     return r;
   };
-  ReplacedRow refs(expressionTable(), ast::Kind::DeclRefExpr, typed);
-  ReplacedRow casts(expressionTable(), ast::Kind::ImplicitCastExpr, typed);
+  TestTables tables(f.p);
+  tables.expressions[ast::Kind::DeclRefExpr] = typed;
+  tables.expressions[ast::Kind::ImplicitCastExpr] = typed;
 
   std::vector<std::pair<std::string, bool>> seen;
   for (ast::MemberExpr* member : NodesOf<ast::MemberExpr>(f.Find<ast::FunctionDecl>("main"))) {
@@ -217,14 +218,11 @@ TEST_F(UnionsFixture, OperandTranslationKeepsItsWarnings) {
   const size_t before = f.p.Messages().size();
   // Without a row for the operand the type is unknown: no union, and the
   // dispatcher's warning stays.
-  ReplacedRow refs(expressionTable(), ast::Kind::DeclRefExpr,
-                   ExprTranslator([](ast::Node& node, program::Program& p, bool) {
-                     ExprResult r;
-                     r.expr = util::RawIdent(p.Arena(), "operand");
-                     p.AddWarning(base::Error("seen"), &node);
-                     r.err = base::Error("dropped");
-                     return r;
-                   }));
+  TestTables tables(f.p);
+  tables.expressions[ast::Kind::DeclRefExpr] = [](ast::Node& node, program::Program& p, bool) {
+    p.AddWarning(base::Error("seen"), &node);
+    return ExprResult{.expr = util::RawIdent(p.Arena(), "operand"), .err = base::Error("dropped")};
+  };
   EXPECT_FALSE(isUnionMemberExpr(*member, f.p));
   const std::vector<std::string> messages = MessagesFrom(f.p, before);
   ASSERT_EQ(messages.size(), 1u);
