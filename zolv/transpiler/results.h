@@ -1,5 +1,5 @@
-// What every translator hands back, and the few operations that merge
-// statement lists.
+// What every translator hands back, the few operations that merge
+// statement lists, and how a translator is written.
 //
 // A translator returns one of four shapes:
 //   ExprResult   a Go expression with its C type text, the statements that
@@ -15,10 +15,54 @@
 // check what they copy and raise base::Panic "Found nil stmt" (or "Found nil
 // decl"), an internal failure that the declaration dispatcher catches.
 //
-// Problems are reported in one way: each translator wraps a non-empty error
-// once, with its own context text (golang::fmt::Errorf), and those that stop
-// an error record it with p.AddWarning(err, node), which ignores an empty
-// error.
+// Every translator is written the same way, so that reading one teaches
+// all. A real one, whole:
+//
+//   // expressions.h: the manual entry (what it gives, its errors, warnings)
+//   ExprResult transpileOffsetOfExpr(ast::OffsetOfExpr& n, program::Program& p);
+//
+//   // offsetof.cpp
+//   ExprResult transpileOffsetOfExpr(ast::OffsetOfExpr& n, program::Program& p) {
+//     Frame frame("transpileOffsetOfExpr", &n);
+//     auto [expr, err] = offsetOf(n, p);
+//     if (err) return ExprResult::Failed(Errorf("cannot transpile OffsetOfExpr. %v", err));
+//     return ExprResult::Of(expr, n.Type);
+//   }
+//
+//   // expressions.cpp, in expressionTable()
+//   table[ast::Kind::OffsetOfExpr] = Row(transpileOffsetOfExpr);
+//
+//   1. Signature: the C node, of its own record type, first; the Program
+//      second; then what the rule needs (an expression translator that cares
+//      whether it is the whole statement takes `bool exprIsStmt` third).
+//   2. Frame: the first line opens a Frame with the translator's name and
+//      node, so an internal failure names it in its warning (frame.h).
+//   3. Results: one of the four shapes, made by its named constructors:
+//      ExprResult::Of(expr, type), ExprResult::Failed(err) (with the type a
+//      rule gives a failure, if any), .WithStmts(pre, post); StmtResult and
+//      BlockResult alike. A result that fits none is written with designated
+//      initializers ({.expr = e, .err = err}), never as a positional brace
+//      list. A translator hands back another type only when it holds
+//      something these do not, and that type's comment says what
+//      (EnumConstantResult, ConvertedPointer).
+//   4. Errors and warnings: a translator wraps a non-empty error once, with
+//      its own context (golang::fmt::Errorf); one that stops an error records
+//      it with p.AddWarning(err, node), which records nothing for an empty
+//      error. There is no other way to add a warning.
+//   5. Go nodes: made with the builders of zolv/util/builders.h (NewIdent,
+//      RawIdent, NewCallExpr, NewAssignStmt, NewIndexExpr, NewReturnStmt,
+//      NewCommentStmt, ...); a node or question that two files need gets its
+//      builder there, or its predicate in zolv/types (IsPointer,
+//      IsFilePointer, TypedefChainEnd), never a private copy.
+//   6. Table row: one line in its dispatcher's table function
+//      (declarationTable, statementTable, expressionTable), Row(translator);
+//      a row that does more than cast and hand on calls a named function of
+//      its file. Tests do not change the built-in rows: they hand the
+//      Program tables of their own (dispatch.h, testing::TestTables).
+//   7. Settings: read from p.Settings (program::RunSettings); nothing in the
+//      translation is global.
+//   8. Checked access wherever Go would fault (base::At, ast::Cast), and
+//      explicit stacks for walks over C subtrees.
 #pragma once
 
 #include <string>
