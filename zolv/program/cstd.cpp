@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "golang/fmt/fmt.h"
 #include "zolv/program/program.h"
+#include "zolv/util/util.h"
 
 namespace zolv::program {
 
@@ -31,20 +32,6 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
   }
   pieces.emplace_back(text.substr(start));
   return pieces;
-}
-
-std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
-  std::string out;
-  size_t start = 0;
-  while (true) {
-    const size_t at = text.find(from, start);
-    if (at == std::string_view::npos) break;
-    out.append(text.substr(start, at - start));
-    out.append(to);
-    start = at + from.size();
-  }
-  out.append(text.substr(start));
-  return out;
 }
 
 // The text after `marker` when the marker stands after the line's first
@@ -99,8 +86,8 @@ std::vector<stdFunction> parseStdFunctions(std::string_view text) {
   const size_t blocks = pieces.size();
   for (size_t i = 0; i < blocks; i++) {
     if (pieces[i].find("__") == std::string::npos) continue;
-    std::string inlineVariant = replaceAll(pieces[i], "__", "__inline_");
-    std::string builtinVariant = replaceAll(pieces[i], "__", "__builtin_");
+    std::string inlineVariant = util::ReplaceAll(pieces[i], "__", "__inline_");
+    std::string builtinVariant = util::ReplaceAll(pieces[i], "__", "__builtin_");
     pieces.push_back(std::move(inlineVariant));
     pieces.push_back(std::move(builtinVariant));
   }

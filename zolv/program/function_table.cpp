@@ -13,6 +13,7 @@
 #include "zolv/program/program.h"
 #include "zolv/util/regex_cache.h"
 #include "zolv/util/type_text.h"
+#include "zolv/util/util.h"
 
 namespace zolv::program {
 
@@ -77,14 +78,6 @@ DefinitionFunction definitionOfRow(std::string_view row) {
   return definition;
 }
 
-std::string withoutBlanks(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c != ' ') out.push_back(c);
-  }
-  return out;
-}
-
 }  // namespace
 
 void Program::loadFunctionDefinitions() {
@@ -132,8 +125,8 @@ void Program::SetHaveBody(std::string_view name) {
 
 base::Result<std::string> Program::GetIncludeFileNameByFunctionSignature(std::string_view name,
                                                                          std::string_view cType) const {
-  const std::string wantedName = withoutBlanks(name);
-  const std::string wantedType = withoutBlanks(cType);
+  const std::string wantedName = util::WithoutBlanks(name);
+  const std::string wantedType = util::WithoutBlanks(cType);
   for (const HeaderRows* header : headersInLoadOrder()) {
     for (const std::string& row : header->rows) {
       if (row.find(name) == std::string::npos) continue;
@@ -160,8 +153,8 @@ base::Result<std::string> Program::GetIncludeFileNameByFunctionSignature(std::st
       }
       const std::string_view rowName = head.substr(blank + 1);
       const std::string_view returnType = head.substr(0, blank);
-      if (withoutBlanks(rowName) == wantedName &&
-          withoutBlanks(std::string(returnType) + std::string(arguments)) == wantedType) {
+      if (util::WithoutBlanks(rowName) == wantedName &&
+          util::WithoutBlanks(std::string(returnType) + std::string(arguments)) == wantedType) {
         return {header->header, base::Error()};
       }
     }

@@ -6,26 +6,11 @@
 #include "golang/fmt/fmt.h"
 #include "zolv/program/program.h"
 #include "zolv/version/settings.h"
+#include "zolv/util/util.h"
 
 namespace zolv::program {
 
 namespace {
-
-// Every non-overlapping occurrence of `from`, left to right, replaced by `to`.
-std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
-  std::string out;
-  out.reserve(text.size());
-  size_t at = 0;
-  while (true) {
-    const size_t found = text.find(from, at);
-    if (found == std::string_view::npos) break;
-    out.append(text, at, found - at);
-    out.append(to);
-    at = found + from.size();
-  }
-  out.append(text, at);
-  return out;
-}
 
 golang::ast::Comment* newComment(golang::ast::Arena& arena, std::string text) {
   auto* comment = arena.New<golang::ast::Comment>();
@@ -38,15 +23,15 @@ golang::ast::Comment* newComment(golang::ast::Arena& arena, std::string text) {
 std::string PathSimplification(std::string_view message) {
   const char* gopath = std::getenv("GOPATH");
   if (gopath == nullptr || *gopath == '\0') return std::string(message);
-  const std::string simplified = replaceAll(message, gopath, "GOPATH");
-  return replaceAll(simplified, "GOPATH/src/" + std::string(version::kModulePath), "ZOLV");
+  const std::string simplified = util::ReplaceAll(message, gopath, "GOPATH");
+  return util::ReplaceAll(simplified, "GOPATH/src/" + std::string(version::kModulePath), "ZOLV");
 }
 
 std::string MessageComment(std::string_view message) {
   if (message.size() >= 4 && message.starts_with("/*") && message.ends_with("*/")) {
     // A "*/" inside would end the comment early.
     std::string out = "/*";
-    out += replaceAll(message.substr(2, message.size() - 4), "*/", "* /");
+    out += util::ReplaceAll(message.substr(2, message.size() - 4), "*/", "* /");
     out += "*/";
     return out;
   }

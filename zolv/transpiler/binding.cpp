@@ -13,6 +13,7 @@
 #include "golang/token/token.h"
 #include "zolv/types/resolve.h"
 #include "zolv/util/builders.h"
+#include "zolv/util/util.h"
 
 namespace zolv::transpiler {
 
@@ -42,20 +43,12 @@ bool isGoIdentifier(std::string_view name) {
   return !token::IsKeyword(name);
 }
 
-std::string withoutBlanks(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c != ' ') out += c;
-  }
-  return out;
-}
-
 // "(*C.K)(unsafe.Pointer(ADDRESS))" or with "C.struct_K".
 goast::Expr* pointerConversion(program::Program& p, std::string_view prefix, std::string_view cgoName,
                                goast::Expr* address) {
   goast::Arena& arena = p.Arena();
   p.AddImport("unsafe");
-  const std::string target = withoutBlanks(std::string("( * C.") + std::string(prefix) + std::string(cgoName) + " ) ");
+  const std::string target = util::WithoutBlanks(std::string("( * C.") + std::string(prefix) + std::string(cgoName) + " ) ");
   return util::NewCallExpr(arena, target, {util::NewCallExpr(arena, "unsafe.Pointer", {address})});
 }
 

@@ -267,7 +267,7 @@ base::Result<ast::Expr*> cast(program::Program& p, ast::Expr* expr, std::string&
     return CastExpr(p, make.call(make.ident("int32"), util::NewParenExpr(make.arena, expr)), "int", to);
   }
   if (!contains(f, "enum ") && contains(to, "enum ")) {
-    const std::string e(base::TrimSpace(internal::replaceAll(to, "enum ", "")));
+    const std::string e(base::TrimSpace(util::ReplaceAll(to, "enum ", "")));
     return CastExpr(p, make.call(make.ident(e), util::NewParenExpr(make.arena, expr)), to, to);
   }
 

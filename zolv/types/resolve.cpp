@@ -11,7 +11,6 @@ namespace zolv::types {
 
 using golang::fmt::Errorf;
 using internal::contains;
-using internal::replaceAll;
 
 namespace {
 
@@ -38,11 +37,11 @@ base::Result<std::string> resolve(program::Program& p, std::string_view cType) {
   if (s.empty()) return {"interface{}", base::Error("probably an incorrect type translation 1")};
 
   if (contains(s, "__locale_data")) {
-    s = replaceAll(s, "struct __locale_data", "int");
-    s = replaceAll(s, "__locale_data", "int");
+    s = util::ReplaceAll(s, "struct __locale_data", "int");
+    s = util::ReplaceAll(s, "__locale_data", "int");
   }
   if (contains(s, "__locale_struct")) return {"int", {}};
-  s = replaceAll(s, "__sFILEX", "int");
+  s = util::ReplaceAll(s, "__sFILEX", "int");
 
   if (contains(s, "va_list")) return {"* va_list", {}};
 
@@ -68,7 +67,7 @@ base::Result<std::string> resolve(program::Program& p, std::string_view cType) {
     return {"[]" + element, {}};
   }
 
-  if (contains(s, "(*)")) return ResolveType(p, replaceAll(s, "(*)", "*"));
+  if (contains(s, "(*)")) return ResolveType(p, util::ReplaceAll(s, "(*)", "*"));
 
   if (p.EnumTypedefName.contains(s)) return ResolveType(p, "int");
 
@@ -105,7 +104,7 @@ base::Result<std::string> ResolveType(program::Program& p, std::string_view cTyp
 base::Result<std::string> resolveFunction(program::Program& p, std::string_view cType) {
   SeparatedFunction parts = SeparateFunction(p, cType);
   if (parts.err) return {"", Errorf("resolveFunction error for `%s` : %v", cType, parts.err)};
-  std::string result = replaceAll(parts.prefix, "*", "[]");
+  std::string result = util::ReplaceAll(parts.prefix, "*", "[]");
   result += "func(" + internal::join(parts.args, " , ") + ")(" + internal::join(parts.results, " , ") + ")";
   return {std::move(result), {}};
 }
@@ -147,7 +146,7 @@ std::string GetBaseType(std::string_view s) {
   } else if (text.ends_with('*')) {
     return GetBaseType(std::string_view(text).substr(0, text.size() - 1));
   }
-  if (contains(text, "(*)")) return GetBaseType(base::TrimSpace(replaceAll(text, "(*)", "*")));
+  if (contains(text, "(*)")) return GetBaseType(base::TrimSpace(util::ReplaceAll(text, "(*)", "*")));
   return text;
 }
 

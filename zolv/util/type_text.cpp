@@ -18,21 +18,6 @@ bool IsIdentifierByte(char c) { return IsAsciiLetterOrDigit(c) || c == '_'; }
 
 std::string Trim(std::string_view s) { return std::string(base::TrimSpace(s)); }
 
-// Every occurrence of `from`, left to right, in one pass: the search goes on
-// after the inserted text, so replacements never overlap.
-std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to) {
-  std::string out;
-  out.reserve(s.size());
-  size_t start = 0;
-  for (size_t at = s.find(from); at != std::string_view::npos; at = s.find(from, start)) {
-    out.append(s, start, at - start);
-    out += to;
-    start = at + from.size();
-  }
-  out.append(s, start);
-  return out;
-}
-
 // ---- CleanCType ------------------------------------------------------------
 
 constexpr std::array<std::string_view, 5> kQualifiers = {"const", "volatile", "__restrict", "restrict", "_Nullable"};

@@ -69,6 +69,13 @@ bool IsGoPackage(std::string_view w);
 // Whether a C type text has "[" anywhere: "char *[3]" and "int (*)[3]" alike.
 bool IsLastArray(std::string_view s);
 
+// Go's strings.ReplaceAll for a non-empty `from`: every non-overlapping
+// occurrence, left to right, replaced by `to`.
+std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
+
+// The text with every blank (" ") removed; other white space stays.
+std::string WithoutBlanks(std::string_view s);
+
 // The Go name of a C function: "_" becomes "__", which Go accepts as a
 // function name; every other name stays.
 std::string ConvertFunctionNameFromCtoGo(std::string_view name);

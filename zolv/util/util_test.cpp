@@ -108,5 +108,19 @@ TEST(NamesTest, TypeAndNamePredicates) {
   EXPECT_EQ(ConvertFunctionNameFromCtoGo("main"), "main");
 }
 
+TEST(TextHelpersTest, ReplaceAllAndWithoutBlanks) {
+  struct Case {
+    std::string_view s, from, to, want;
+  } cases[] = {
+      {"a__b__", "__", "__inline_", "a__inline_b__inline_"},
+      {"aaa", "aa", "b", "ba"},  // non-overlapping, left to right
+      {"x */ y */", "*/", "* /", "x * / y * /"},
+      {"none", "zz", "y", "none"},
+      {"", "a", "b", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReplaceAll(c.s, c.from, c.to), c.want) << c.s;
+  EXPECT_EQ(WithoutBlanks(" int  ( * )\t(x) "), "int(*)\t(x)");
+}
+
 }  // namespace
 }  // namespace zolv::util
