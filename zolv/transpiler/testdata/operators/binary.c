@@ -15,9 +15,14 @@ int r2_bare(char c) { return c != -1; }
 int r3_chain(int a, int b, int c) { return a = b = c; }
 int r3_chain3(int a, int b, int c, int d) { return a = b = c = d; }
 
+// Operands that fail to translate in the tests.
+int r4_comma_left(int y, int x) { return (y, x); }
+int r6_left(int y, int x) { return y + x; }
+int r6_right(int x, int y) { return x + y; }
+
 // The comma.
 int r4_comma(int x, int y) { return (x = 1, y); }
-int r4_comma_right(int x, int y) { return (x, y++); }
+int r4_comma_right(int x, int y, int z) { return (x, y = z = 2); }
 
 // A pointer plus an integer.
 int *r5_plus(int *p) { return p + 1; }
@@ -47,5 +52,7 @@ int *r13_address(int *p, int x) { return p = &x; }
 int r15_enum(int x, enum color c) { return x + c; }
 int r15_constant(int x) { return x == GREEN; }
 int r17_bits(int a, int b) { return a & b | a ^ b; }
+int r17_sum_product(int a, int b, int c) { return (a + b) * c; }
+int r17_grouped_minus(int a, int b, int c) { return a - (b - c); }
 int r17_shift_sum(int a, int b, int c) { return a << (b + c); }
 int r17_and_equal(int a, int b, int c) { return a & (b == c); }
