@@ -142,7 +142,9 @@ base::Result<ast::Expr*> castByGoTypes(program::Program& p, nodes& make, ast::Ex
 
   const auto& definitions = program::DefinitionType();
   if (definitions.contains(from) && definitions.contains(to)) {
-    return {make.call(make.ident(p.ImportType(definitions.at(to))), expr), {}};
+    const std::string target = p.ImportType(definitions.at(to));
+    if (isNumberType(L) && isNumberType(target)) return {ConvertNumber(make.arena, expr, L, target), {}};
+    return {make.call(make.ident(target), expr), {}};
   }
 
   if (L == "string") {
@@ -175,7 +177,7 @@ base::Result<ast::Expr*> castByGoTypes(program::Program& p, nodes& make, ast::Ex
   if (L == "int" && R == "*int") return {make.ident("nil"), {}};
   if (L == "int" && R == "*byte") return {make.literal(token::STRING, "\"\""), {}};
   if (L == "_Bool" && R == "int32") return {expr, {}};
-  if (isNumberType(L) && isNumberType(R)) return {util::NewCallExpr(make.arena, R, {expr}), {}};
+  if (isNumberType(L) && isNumberType(R)) return {ConvertNumber(make.arena, expr, L, R), {}};
 
   p.AddImport(program::SupportPackagePath());
   if (from == "void *" && to == "char *") return {expr, {}};

@@ -46,7 +46,7 @@
 //          - a Go pointer to bool: x != nil; []byte to bool:
 //            !noarch.CStringIsNull(x);
 //          - int to *int: nil; int to *byte: ""; _Bool to int32: x;
-//          - two Go number types: R(x);
+//          - two Go number types: ConvertNumber;
 //          - otherwise: void * to char * gives x, and anything else x with
 //            the warning "cannot cast types `%s`->`%s`" recorded in the
 //            Program.
@@ -69,5 +69,25 @@ namespace zolv::types {
 
 base::Result<golang::ast::Expr*> CastExpr(program::Program& p, golang::ast::Expr* expr, std::string_view cFromType,
                                           std::string_view cToType);
+
+// `expr`, a value of the Go number type `from`, converted to the Go number
+// type `to`: to(expr). Go refuses that for a constant expression whose
+// value does not fit an integer target, or is not whole (uint32(-1),
+// int32(2.5)), where C wraps to the target's width and truncates toward
+// zero; so a constant converted to an integer type is
+//   - for one literal (in parentheses, with signs): the literal wrapped or
+//     truncated, to(4294967295), to(2);
+//   - for a larger one, when `from` is floating or `to` unsigned or
+//     narrower: converted through a variable of type `from`, which Go
+//     converts at run time as C does (util::ConvertThroughVariable);
+//   - otherwise to(expr), which Go accepts.
+golang::ast::Expr* ConvertNumber(golang::ast::Arena& arena, golang::ast::Expr* expr, std::string_view from,
+                                 std::string_view to);
+
+// An integer literal (in parentheses, with signs) that is to stand as a
+// value of the Go integer type `goType`: itself when it fits, else its
+// value wrapped to the type's width (300 as uint8 is 44). Any other
+// expression, and any other type, come back as they are.
+golang::ast::Expr* FitIntegerConstant(golang::ast::Arena& arena, golang::ast::Expr* expr, std::string_view goType);
 
 }  // namespace zolv::types

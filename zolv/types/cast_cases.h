@@ -3,11 +3,16 @@
 // conversion leaves in the Program.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "golang/ast/ast.h"
+#include "golang/token/token.h"
 #include "zolv/program/program.h"
+#include "zolv/util/builders.h"
 
 namespace zolv::types::testing {
 
@@ -90,6 +95,56 @@ inline const std::vector<CastCase>& CastCases() {
       {"int", "struct s *", "x", true},
       {"struct a", "struct b", "x", true, true},
       {"int", "struct s", "x", true, true},
+  };
+  return cases;
+}
+
+// Constants converted between Go number types, as ConvertNumber makes
+// them: the constant (built from Go syntax), the two Go types, the printed
+// conversion, and the value C gives for it, as Go's fmt prints it.
+struct ConstantCase {
+  std::function<golang::ast::Expr*(golang::ast::Arena&)> constant;
+  std::string from, to;
+  std::string converted;
+  std::string value;
+};
+
+inline const std::vector<ConstantCase>& ConstantCases() {
+  namespace ast = golang::ast;
+  namespace token = golang::token;
+  using Arena = ast::Arena;
+  auto lit = [](Arena& a, int64_t v) { return util::NewIntLit(a, v); };
+  static const std::vector<ConstantCase> cases = {
+      // One literal: folded, wrapped to the width of the target.
+      {[=](Arena& a) { return util::NewUnaryExpr(a, lit(a, 1), token::SUB); }, "int32", "uint32", "uint32(4294967295)",
+       "4294967295"},
+      {[=](Arena& a) { return util::NewParenExpr(a, util::NewUnaryExpr(a, lit(a, 1), token::SUB)); }, "int32", "byte",
+       "byte(255)", "255"},
+      {[=](Arena& a) { return lit(a, 300); }, "int32", "uint8", "uint8(44)", "44"},
+      {[=](Arena& a) { return util::NewUnaryExpr(a, lit(a, 129), token::SUB); }, "int32", "int8", "int8(127)", "127"},
+      {[=](Arena& a) { return util::NewBasicLit(a, token::INT, "18446744073709551615"); }, "uint64", "int64",
+       "int64(-1)", "-1"},
+      {[=](Arena& a) { return util::NewBasicLit(a, token::INT, "65"); }, "int32", "byte", "byte(65)", "65"},
+      // A floating one truncates toward zero.
+      {[=](Arena& a) { return util::NewFloatLit(a, 1.5); }, "float64", "int32", "int32(1)", "1"},
+      {[=](Arena& a) { return util::NewUnaryExpr(a, util::NewFloatLit(a, 2.75), token::SUB); }, "float64", "int32",
+       "int32(-2)", "-2"},
+      // A larger one, through a variable of its own type.
+      {[=](Arena& a) { return util::NewBinaryExpr(a, lit(a, 0), token::SUB, lit(a, 1)); }, "int32", "uint32",
+       "func() uint32 {\n\tvar zolv_temp_name int32 = 0 - 1\n\treturn uint32(zolv_temp_name)\n}()", "4294967295"},
+      {[=](Arena& a) { return util::NewBinaryExpr(a, lit(a, 5), token::QUO, util::NewBasicLit(a, token::FLOAT, "2.0")); },
+       "float64", "int32", "func() int32 {\n\tvar zolv_temp_name float64 = 5 / 2.0\n\treturn int32(zolv_temp_name)\n}()",
+       "2"},
+      {[=](Arena& a) { return util::NewBinaryExpr(a, lit(a, 3), token::MUL, lit(a, 100)); }, "int32", "int8",
+       "func() int8 {\n\tvar zolv_temp_name int32 = 3 * 100\n\treturn int8(zolv_temp_name)\n}()", "44"},
+      {[=](Arena& a) { return util::NewBinaryExpr(a, util::NewBasicLit(a, token::CHAR, "'a'"), token::ADD, lit(a, 200)); },
+       "int32", "byte", "func() byte {\n\tvar zolv_temp_name int32 = 'a' + 200\n\treturn byte(zolv_temp_name)\n}()",
+       "41"},
+      // What Go accepts stays.
+      {[=](Arena& a) { return util::NewBinaryExpr(a, lit(a, 1), token::ADD, lit(a, 2)); }, "int32", "float64",
+       "float64(1 + 2)", "3"},
+      {[=](Arena& a) { return util::NewBinaryExpr(a, lit(a, 1), token::ADD, lit(a, 2)); }, "int32", "int64",
+       "int64(1 + 2)", "3"},
   };
   return cases;
 }

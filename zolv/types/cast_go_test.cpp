@@ -67,5 +67,24 @@ TEST(CastCompiles, EveryWarningFreeConversion) {
   EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text << "\n" << source;
 }
 
+// Constants converted to a narrower, unsigned or integer type: Go accepts
+// the converted forms, and they hold the values C gives.
+TEST(ConstantConversions, GiveWhatCGives) {
+  program::Program p = program::NewProgram();
+  std::string prints, want;
+  for (const testing::ConstantCase& c : testing::ConstantCases()) {
+    prints += "\tfmt.Println(" + testing::Print(ConvertNumber(p.Arena(), c.constant(p.Arena()), c.from, c.to)) + ")\n";
+    want += c.value + "\n";
+  }
+  tests::gosupport::GoModule module;
+  module.Write("constants/main.go", "package main\n\nimport \"fmt\"\n\nfunc main() {\n" + prints + "}\n");
+  ASSERT_FALSE(module.Error()) << module.Error().Text();
+  base::ProcessResult vetted = module.Go({"vet", "./constants"});
+  EXPECT_FALSE(vetted.err) << vetted.stdout_text;
+  base::ProcessResult ran = module.Go({"run", "./constants"});
+  ASSERT_FALSE(ran.err) << ran.stdout_text;
+  EXPECT_EQ(ran.stdout_text, want);
+}
+
 }  // namespace
 }  // namespace zolv::types

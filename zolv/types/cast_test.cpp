@@ -59,6 +59,32 @@ TEST(CastExpr, Table) {
   }
 }
 
+TEST(ConvertNumber, ConstantsAreConvertedAsCConvertsThem) {
+  for (const testing::ConstantCase& c : testing::ConstantCases()) {
+    Program p = NewProgram();
+    ast::Expr* constant = c.constant(p.Arena());
+    EXPECT_EQ(Print(ConvertNumber(p.Arena(), constant, c.from, c.to)), c.converted) << Print(constant);
+  }
+  // A variable is converted as it is.
+  Program p = NewProgram();
+  EXPECT_EQ(Print(ConvertNumber(p.Arena(), ident(p, "x"), "float64", "uint8")), "uint8(x)");
+  // And through CastExpr, for C types.
+  auto [converted, err] = CastExpr(p, literal(p, golang::token::INT, "300"), "int", "unsigned char");
+  EXPECT_FALSE(err) << err.Text();
+  EXPECT_EQ(Print(converted), "uint8(44)");
+}
+
+TEST(FitIntegerConstant, ALiteralThatDoesNotFitIsWrapped) {
+  Program p = NewProgram();
+  ast::Arena& a = p.Arena();
+  EXPECT_EQ(Print(FitIntegerConstant(a, literal(p, golang::token::INT, "300"), "uint8")), "44");
+  EXPECT_EQ(Print(FitIntegerConstant(a, literal(p, golang::token::INT, "4294967295"), "int32")), "-1");
+  ast::Expr* fits = literal(p, golang::token::INT, "255");
+  EXPECT_EQ(FitIntegerConstant(a, fits, "uint8"), fits);
+  EXPECT_EQ(FitIntegerConstant(a, fits, "float64"), fits);
+  EXPECT_EQ(FitIntegerConstant(a, ident(p, "x"), "uint8")->kind, ast::Kind::Ident);
+}
+
 TEST(CastExpr, EqualTextsGiveTheVeryNode) {
   Program p = NewProgram();
   ast::Ident* x = ident(p, "x");

@@ -179,6 +179,24 @@ ast::CallExpr* NewAnonymousFunction(ast::Arena& arena, const std::vector<ast::St
   return CallOfLiteral(arena, RawResultFuncType(arena, returnType), NewBlockStmt(arena, std::move(list)));
 }
 
+namespace {
+
+// var zolv_temp_name TYPE, or var zolv_temp_name TYPE = value.
+ast::DeclStmt* declareTemporary(ast::Arena& arena, std::string_view type, ast::Expr* value) {
+  auto* spec = arena.New<ast::ValueSpec>();
+  spec->Names.push_back(RawIdent(arena, "zolv_temp_name"));
+  spec->Type = RawIdent(arena, type);
+  if (value != nullptr) spec->Values.push_back(value);
+  auto* decl = arena.New<ast::GenDecl>();
+  decl->Tok = token::VAR;
+  decl->Specs.push_back(spec);
+  auto* declare = arena.New<ast::DeclStmt>();
+  declare->Decl = decl;
+  return declare;
+}
+
+}  // namespace
+
 ast::Expr* ConvertToUnsigned(ast::Arena& arena, ast::Expr* expr, std::string_view returnType) {
   // uint32(x) is unwrapped: the temporary must see the signed value of x.
   if (const ast::CallExpr* call = ast::As<ast::CallExpr>(expr); call != nullptr && !call->Args.empty()) {
@@ -188,21 +206,68 @@ ast::Expr* ConvertToUnsigned(ast::Arena& arena, ast::Expr* expr, std::string_vie
     }
   }
 
-  auto* spec = arena.New<ast::ValueSpec>();
-  spec->Names.push_back(RawIdent(arena, "zolv_temp_name"));
-  spec->Type = RawIdent(arena, "int64");
-  auto* decl = arena.New<ast::GenDecl>();
-  decl->Tok = token::VAR;
-  decl->Specs.push_back(spec);
-  auto* declare = arena.New<ast::DeclStmt>();
-  declare->Decl = decl;
-
+  ast::DeclStmt* declare = declareTemporary(arena, "int64", nullptr);
   // int64(expr): a typed operand such as ^x of an int32 must be converted,
   // not assigned, to the temporary.
   auto* assign = NewAssignStmt(arena, RawIdent(arena, "zolv_temp_name"), token::ASSIGN, RawCall(arena, "int64", expr));
   auto* ret = NewReturnStmt(arena, RawCall(arena, returnType, RawIdent(arena, "zolv_temp_name")));
 
   return CallOfLiteral(arena, RawResultFuncType(arena, returnType), NewBlockStmt(arena, {declare, assign, ret}));
+}
+
+ast::Expr* ConvertThroughVariable(ast::Arena& arena, ast::Expr* expr, std::string_view fromType,
+                                  std::string_view toType) {
+  ast::DeclStmt* declare = declareTemporary(arena, fromType, expr);
+  auto* ret = NewReturnStmt(arena, RawCall(arena, toType, RawIdent(arena, "zolv_temp_name")));
+  return CallOfLiteral(arena, RawResultFuncType(arena, toType), NewBlockStmt(arena, {declare, ret}));
+}
+
+GoNumberType GoNumberTypeOf(std::string_view name) {
+  struct Entry {
+    std::string_view name;
+    GoNumberType type;
+  };
+  static constexpr Entry kTypes[] = {
+      {"int8", {true, 8, true, false}},     {"uint8", {true, 8, false, false}},   {"byte", {true, 8, false, false}},
+      {"int16", {true, 16, true, false}},   {"uint16", {true, 16, false, false}}, {"int32", {true, 32, true, false}},
+      {"rune", {true, 32, true, false}},    {"uint32", {true, 32, false, false}}, {"int64", {true, 64, true, false}},
+      {"uint64", {true, 64, false, false}}, {"int", {true, 64, true, false}},     {"uint", {true, 64, false, false}},
+      {"uintptr", {true, 64, false, false}}, {"float32", {true, 32, true, true}}, {"float64", {true, 64, true, true}},
+  };
+  for (const Entry& entry : kTypes) {
+    if (entry.name == name) return entry.type;
+  }
+  return {};
+}
+
+bool IsGoConstantExpr(const ast::Expr* expr) {
+  std::vector<const ast::Expr*> pending{expr};
+  while (!pending.empty()) {
+    const ast::Expr* next = pending.back();
+    pending.pop_back();
+    if (const auto* literal = ast::As<ast::BasicLit>(next)) {
+      if (literal->Kind != token::INT && literal->Kind != token::FLOAT && literal->Kind != token::CHAR) return false;
+    } else if (const auto* paren = ast::As<ast::ParenExpr>(next)) {
+      pending.push_back(paren->X);
+    } else if (const auto* unary = ast::As<ast::UnaryExpr>(next)) {
+      if (unary->Op != token::SUB && unary->Op != token::ADD && unary->Op != token::XOR) return false;
+      pending.push_back(unary->X);
+    } else if (const auto* binary = ast::As<ast::BinaryExpr>(next)) {
+      const int precedence = token::Precedence(binary->Op);
+      // Arithmetic and bit operators: precedences 4 and 5.
+      if (precedence < 4) return false;
+      pending.push_back(binary->X);
+      pending.push_back(binary->Y);
+    } else if (const auto* call = ast::As<ast::CallExpr>(next)) {
+      // A conversion of a constant to a number type, such as int32(1).
+      const auto* fun = ast::As<ast::Ident>(call->Fun);
+      if (fun == nullptr || call->Args.size() != 1 || !GoNumberTypeOf(fun->Name).known) return false;
+      pending.push_back(call->Args.front());
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 ast::Expr* NewBinaryExpr(ast::Arena& arena, ast::Expr* left, token::Token op, ast::Expr* right,

@@ -86,6 +86,32 @@ golang::ast::CallExpr* NewAnonymousFunction(golang::ast::Arena& arena, const std
 // first argument. T is an identifier holding `returnType` raw.
 golang::ast::Expr* ConvertToUnsigned(golang::ast::Arena& arena, golang::ast::Expr* expr, std::string_view returnType);
 
+// A value converted to the Go type `toType` through a variable of the Go
+// type `fromType`, so that Go converts at run time, as C does, what it
+// refuses to convert as a constant (uint32(0 - 1), int32(5 / 2.0)):
+//   func() T { var zolv_temp_name F = expr; return T(zolv_temp_name) }()
+// Both types are identifiers holding the texts raw.
+golang::ast::Expr* ConvertThroughVariable(golang::ast::Arena& arena, golang::ast::Expr* expr,
+                                          std::string_view fromType, std::string_view toType);
+
+// A predeclared Go number type: its width in bits (int, uint and uintptr
+// are 64 here), whether it is signed, whether it is floating.
+struct GoNumberType {
+  bool known = false;
+  int bits = 0;
+  bool isSigned = false;
+  bool isFloat = false;
+};
+// The number type of that name; known is false for any other name.
+GoNumberType GoNumberTypeOf(std::string_view name);
+
+// Whether `expr` is a Go constant expression as the translation builds
+// them: integer, floating and character literals, parentheses, unary + -
+// and ^, arithmetic and bit operators, and conversions to a number type
+// (int32(1)), over constants only. Go gives such an expression an exact
+// value, and refuses a conversion of it that does not fit.
+bool IsGoConstantExpr(const golang::ast::Expr* expr);
+
 // left op right; `op` may be an assignment token ("=", "+="), since C
 // assignments are expressions. Panics "left is nil", then "right is nil".
 // `returnType` and `stmt` do not change the result.

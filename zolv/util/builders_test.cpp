@@ -326,6 +326,45 @@ TEST(SmallBuilders, StatementsAndDeclarationsPrintAsGo) {
   for (const auto& [built, text] : cases) EXPECT_EQ(print(built), text);
 }
 
+TEST(IsGoConstantExpr, LiteralsAndOperatorsOverThem) {
+  ast::Arena arena;
+  auto lit = [&](int64_t v) { return NewIntLit(arena, v); };
+  auto id = [&](const char* name) { return RawIdent(arena, name); };
+  const std::vector<std::pair<ast::Expr*, bool>> cases = {
+      {lit(1), true},
+      {NewFloatLit(arena, 2.5), true},
+      {NewBasicLit(arena, token::CHAR, "'a'"), true},
+      {NewParenExpr(arena, NewUnaryExpr(arena, lit(1), token::SUB)), true},
+      {NewBinaryExpr(arena, lit(0), token::SUB, lit(1)), true},
+      {NewBinaryExpr(arena, lit(1), token::SHL, lit(3)), true},
+      {NewCallExpr(arena, "int32", {lit(1)}), true},
+      // A variable anywhere, a comparison, a call of anything but a number
+      // conversion, a string: no number constant.
+      {id("x"), false},
+      {NewBinaryExpr(arena, lit(1), token::SHL, id("n")), false},
+      {NewBinaryExpr(arena, lit(1), token::LSS, lit(2)), false},
+      {NewCallExpr(arena, "f", {lit(1)}), false},
+      {NewUnaryExpr(arena, lit(1), token::NOT), false},
+      {NewStringLit(arena, "\"a\""), false},
+      {nullptr, false},
+  };
+  for (const auto& [expr, constant] : cases) EXPECT_EQ(IsGoConstantExpr(expr), constant) << Dump(expr);
+  EXPECT_EQ(GoNumberTypeOf("uint8").bits, 8);
+  EXPECT_FALSE(GoNumberTypeOf("byte").isSigned);
+  EXPECT_TRUE(GoNumberTypeOf("float32").isFloat);
+  EXPECT_FALSE(GoNumberTypeOf("noarch.SsizeT").known);
+}
+
+TEST(ConvertThroughVariable, AVariableOfTheSourceType) {
+  ast::Arena arena;
+  ast::Expr* converted =
+      ConvertThroughVariable(arena, NewBinaryExpr(arena, NewIntLit(arena, 0), token::SUB, NewIntLit(arena, 1)),
+                             "int32", "uint32");
+  auto [text, err] = golang::printer::Print(golang::printer::Config::Gofmt(), nullptr, converted);
+  ASSERT_FALSE(err) << err.Text();
+  EXPECT_EQ(text, "func() uint32 {\n\tvar zolv_temp_name int32 = 0 - 1\n\treturn uint32(zolv_temp_name)\n}()");
+}
+
 TEST(CommentStmt, PrintsItsTextOnALineOfItsOwn) {
   ast::Arena arena;
   ast::ExprStmt* stmt = NewCommentStmt(arena, "// Warning (*ast.IfStmt): if");
