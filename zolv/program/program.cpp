@@ -15,7 +15,8 @@ namespace fmt = golang::fmt;
 
 Program::Program()
     : FileSet(std::make_unique<golang::token::FileSet>()),
-      arena_(std::make_unique<golang::ast::Arena>()) {}
+      arena_(std::make_unique<golang::ast::Arena>()),
+      builtNodes_(std::make_unique<zolv::ast::Arena>()) {}
 
 Program NewProgram() {
   Program p;

@@ -120,6 +120,11 @@ class Program {
   // comments. It lives as long as the Program.
   golang::ast::Arena& Arena() { return *arena_; }
 
+  // The arena of the C nodes the translation builds itself (a compound
+  // assignment spelled out, a chained assignment unfolded). Some stay in
+  // the tree for good, so they live as long as the Program.
+  zolv::ast::Arena& BuiltNodes() { return *builtNodes_; }
+
   // --- Imports ---------------------------------------------------------------
 
   // Records a Go import path in its double-quoted form. An empty path is
@@ -329,6 +334,9 @@ class Program {
   bool IsHaveVaList = false;
   // When set, GetComments hands out no user comments.
   bool DoNotAddComments = false;
+  // How deeply the expression translators are nested at the moment; the
+  // translator's nesting guard counts it (zolv/transpiler/frame.h).
+  int ExpressionDepth = 0;
 
  private:
   friend Program NewProgram();
@@ -340,6 +348,7 @@ class Program {
   void initializationStructs();
 
   std::unique_ptr<golang::ast::Arena> arena_;
+  std::unique_ptr<zolv::ast::Arena> builtNodes_;
 };
 
 // A Program with empty registries, the typedef "_Bool" -> "int" and the

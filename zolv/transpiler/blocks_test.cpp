@@ -47,17 +47,18 @@ TEST(TranspileToBlockStmt, ABodyBlockIsNotWrappedAgain) {
   EXPECT_TRUE(r.preStmts.empty());
   EXPECT_TRUE(r.postStmts.empty());
   ASSERT_NE(r.block, nullptr);
-  // The element read and the assignment are not translated yet: with its
-  // warning the read is two statements and stays as it is. The
-  // parenthesised statement went in as its inner assignment, and the C tree
-  // keeps the parentheses.
+  // The element read is not translated yet: its warnings stand alone
+  // (never discarded as `_ = ...`), the statement's own before the next
+  // one. The parenthesised statement went in as its inner assignment, and
+  // the C tree keeps the parentheses.
   EXPECT_EQ(ShortWarnings(GoText(r.block)),
             "{\n"
             "\t{\n\t\t{\n\t\t}\n\t}\n"
-            "\t// Warning (*ast.ImplicitCastExpr): cannot transpile to expr in transpileToExpr : *ast.ImplicitCastExpr\n"
-            "\tnil\n"
-            "\t// Warning (*ast.BinaryOperator): cannot transpile to expr in transpileToExpr : *ast.BinaryOperator\n"
-            "\tnil\n"
+            "\t// Warning (*ast.ArraySubscriptExpr): cannot transpile to expr in transpileToExpr : "
+            "*ast.ArraySubscriptExpr\n"
+            "\t// Warning (*ast.ImplicitCastExpr): cannot transpileToStmt : cannot transpileToExpr. err = cannot "
+            "transpileImplicitCastExpr. err = cannot casting { -> int}. err = cFromType is empty\n"
+            "\ti = 1\n"
             "\treturn 0\n"
             "}");
   EXPECT_EQ(body->ChildNodes.at(2), paren);

@@ -5,6 +5,7 @@
 #include "golang/fmt/fmt.h"
 #include "zolv/transpiler/expressions.h"
 #include "zolv/transpiler/frame.h"
+#include "zolv/transpiler/operators.h"
 #include "zolv/transpiler/statements.h"
 
 namespace zolv::transpiler {
@@ -55,13 +56,17 @@ base::Result<Stmts> transpileDeclStmt(ast::DeclStmt& n, program::Program&) {
   return {{}, Errorf("%T is not translated yet", &n)};
 }
 
-// --- Expressions ------------------------------------------------------------------
+// --- Pointer arithmetic -------------------------------------------------------------
 
-// The operand translator proper turns C side effects into function
-// literals; until it lands an operand is the plain expression.
-ExprResult atomicOperation(ast::Node* node, program::Program& p) {
-  Frame frame("atomicOperation", node);
-  return transpileToExpr(node, p, false);
+ExprResult pointerArithmetic(program::Program&, golang::ast::Expr*, std::string_view, golang::ast::Expr*,
+                             std::string_view, golang::token::Token) {
+  Frame frame("pointerArithmetic", nullptr);
+  return ExprResult::Failed(Errorf("pointer arithmetic is not translated yet"));
+}
+
+ExprResult transpilePointerArith(ast::UnaryOperator& n, program::Program&) {
+  Frame frame("transpilePointerArith", &n);
+  return ExprResult::Failed(Errorf("%T is not translated yet", &n));
 }
 
 // --- Support code recorded during the translation ---------------------------------

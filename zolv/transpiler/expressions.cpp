@@ -6,10 +6,12 @@
 #include <string>
 #include <utility>
 
+#include "base/panic.h"
 #include "golang/fmt/fmt.h"
 #include "golang/strconv/strconv.h"
 #include "golang/token/token.h"
 #include "zolv/transpiler/frame.h"
+#include "zolv/transpiler/operators.h"
 #include "zolv/util/builders.h"
 
 namespace zolv::transpiler {
@@ -75,10 +77,38 @@ ExprResult constantExpr(ast::ConstantExpr& n, program::Program& p, bool exprIsSt
   return ExprResult::Failed(Errorf("ConstantExpr: %v. has many nodes", base::Error()));
 }
 
+// A kind without a translator: nil, with its warning. Out of line, since
+// every level of a nested expression passes the dispatcher's frame.
+[[gnu::noinline]] ExprResult withoutRow(ast::Node& node, program::Program& p) {
+  p.AddWarning(Errorf("cannot transpile to expr in transpileToExpr : %T : %#v", &node, &node), &node);
+  return ExprResult::Of(util::NewNil(p.Arena()));
+}
+
+// For now a reference is the identifier of its name, of the node's type:
+// parameters and the enumerators of translated enumerations work so.
+ExprResult declRefExpr(ast::DeclRefExpr& n, program::Program& p) {
+  Frame frame("declRefExpr", &n);
+  return ExprResult::Of(util::NewIdent(p.Arena(), n.Name), n.Type);
+}
+
+// For now parentheses hold the operand's value as atomicOperation gives it.
+ExprResult parenExpr(ast::ParenExpr& n, program::Program& p) {
+  Frame frame("parenExpr", &n);
+  ExprResult r = atomicOperation(base::At(n.ChildNodes, 0), p);
+  if (!isNil(r.expr) && !goast::Is<goast::ParenExpr>(r.expr)) r.expr = util::NewParenExpr(p.Arena(), r.expr);
+  return r;
+}
+
 }  // namespace
 
 DispatchTable<ExprTranslator> expressionTable() {
   DispatchTable<ExprTranslator> table;
+  table[ast::Kind::BinaryOperator] = Row(transpileBinaryOperator);
+  table[ast::Kind::CompoundAssignOperator] = Row(transpileCompoundAssignOperator);
+  table[ast::Kind::ImplicitCastExpr] = Row(transpileImplicitCastExpr);
+  table[ast::Kind::CStyleCastExpr] = Row(transpileCStyleCastExpr);
+  table[ast::Kind::DeclRefExpr] = Row(declRefExpr);
+  table[ast::Kind::ParenExpr] = Row(parenExpr);
   table[ast::Kind::StringLiteral] = Row<ast::StringLiteral>(
       [](ast::StringLiteral& n, program::Program& p) { return transpileStringLiteral(n, p, false); });
   table[ast::Kind::PredefinedExpr] = Row(transpilePredefinedExpr);
@@ -99,6 +129,7 @@ DispatchTable<ExprTranslator> expressionTable() {
 
 ExprResult transpileToExpr(ast::Node* node, program::Program& p, bool exprIsStmt) {
   Frame frame("transpileToExpr", node);
+  NestingGuard guard(p);
   if (node == nullptr) return ExprResult::Failed(Errorf("cannot transpileToExpr. err = %v", "not acceptable nil node"));
 
   ExprResult r;
@@ -106,9 +137,7 @@ ExprResult transpileToExpr(ast::Node* node, program::Program& p, bool exprIsStmt
   if (auto row = table.find(node->kind()); row != table.end()) {
     r = row->second(*node, p, exprIsStmt);
   } else {
-    p.AddWarning(
-        Errorf("cannot transpile to expr in transpileToExpr : %T : %#v", node, node), node);
-    r.expr = util::NewNil(p.Arena());
+    r = withoutRow(*node, p);
   }
   nilFilterStmts(r.preStmts);
   nilFilterStmts(r.postStmts);

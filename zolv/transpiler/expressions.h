@@ -48,7 +48,36 @@ ExprResult transpileToExpr(ast::Node* node, program::Program& p, bool exprIsStmt
 DispatchTable<ExprTranslator> expressionTable();
 
 // The operand translator: the value of a C expression inside a larger Go
-// expression or statement. For now it is transpileToExpr(node, p, false).
+// expression or statement (an operand, a return value, a cast operand; all
+// translators read their operands through it). Go has no expression form
+// for C's side effects, so those become function literals called in place,
+// whose body does the effects in C's order and whose return gives the
+// value (T is the Go type of the node's C type):
+//   x++ ++x              func() T { defer func() { x += 1 }(); return x }(),
+//                        func() T { x += 1; return x }()
+//   a[i]++ s.f-- (x)++   the same through tempVar1 := &a[i], *tempVar1 += 1
+//   p++ ++p (a pointer   func() T { tempVar1 := p; defer func() { p = p[1:] }();
+//   p, s.p or a[i])      return tempVar1 }(), func() T { p = p[1:]; return p }()
+//                        (-- needs pointer arithmetic)
+//   x op= y, *q op= y    func() T { x op= y; return x }(), returning q[0]
+//   a[i] op= y           the same through tempVar2 := &a[i]
+//   x = y                (func() T { x = y; return x }())
+//   (a, b)               func() T { _ = a; return b }(); a literal b takes
+//                        a at the head of its own body
+//   ((x))                x: parentheses are dropped
+// The returned value is taken before the deferred call runs, so a postfix
+// form gives the old value. An implicit cast translates its operand through
+// atomicOperation too and converts the value to the cast's type, except for
+// member and literal operands, integer-to-pointer and bit casts (the cast
+// translator's own form), ~x to an unsigned type (through
+// util::ConvertToUnsigned), a negative literal to char (-k + 256) and a
+// pointer to an integer. Every other node is the dispatcher's translation,
+// made only where it is used. None of these forms has after-statements.
+//
+// A failure of the dispatcher's translation comes back as it is; any other
+// is wrapped "cannot create atomicOperation |%T|. err = %v" (a binary
+// operator's first "binary operator : `OP`. %v"), and a result without a C
+// type also records the warning "exprType is empty" at the node.
 ExprResult atomicOperation(ast::Node* node, program::Program& p);
 
 // A printf format with the two conversions that read differently in Go

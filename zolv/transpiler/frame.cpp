@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "base/panic.h"
 #include "base/text.h"
 
 namespace zolv::transpiler {
@@ -45,6 +46,11 @@ std::vector<std::string> TakeTrail() {
 }
 
 void ClearTrail() { trail.clear(); }
+
+NestingGuard::NestingGuard(program::Program& p) : p_(p) {
+  if (p.ExpressionDepth >= kMaxExpressionDepth) throw base::Panic(std::string("expression nested too deeply"));
+  ++p.ExpressionDepth;
+}
 
 std::string StackText(std::string_view catcherName, const ast::Node* catcherNode) {
   std::string text = "translator stack:";

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "zolv/ast/node.h"
+#include "zolv/program/program.h"
 
 namespace zolv::transpiler {
 
@@ -65,5 +66,32 @@ void ClearTrail();
 // "translator stack:" and the taken trail, one line each, then the catching
 // translator's own FrameLine.
 std::string StackText(std::string_view catcherName, const ast::Node* catcherNode);
+
+// The expression translation recurses through transpileToExpr,
+// atomicOperation and the operator translators, a few frames per level of
+// C nesting, and the C++ stack does not grow. Each of them also opens a
+// NestingGuard, which counts the depth in p.ExpressionDepth: past
+// kMaxExpressionDepth it raises base::Panic("expression nested too deeply"),
+// so the declaration dispatcher drops only that declaration, with its
+// warning. Measured in the sanitizer build, whose frames are the largest:
+// the costliest chain (compound assignments used as values, x += x += ...)
+// takes 3.9 KB of stack per count and overflows the main thread's 8 MiB
+// near 2,100; 1,000 keeps half the stack free (one count is a third of a
+// nested compound assignment, half a nested sum). A translator on this path
+// keeps its frame small: the work after an operand's translation goes into
+// functions of its own ([[gnu::noinline]]), which the sanitizer would
+// otherwise add to every level.
+inline constexpr int kMaxExpressionDepth = 1000;
+
+class NestingGuard {
+ public:
+  explicit NestingGuard(program::Program& p);
+  ~NestingGuard() { --p_.ExpressionDepth; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+
+ private:
+  program::Program& p_;
+};
 
 }  // namespace zolv::transpiler

@@ -42,7 +42,10 @@ std::string withoutComments(const std::string& text) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     const std::string line = text.substr(start, end - start);
-    if (!line.starts_with("\t//")) out += line + (end < text.size() ? "\n" : "");
+    const size_t first = line.find_first_not_of('\t');
+    if (first == std::string::npos || first == 0 || line.compare(first, 2, "//") != 0) {
+      out += line + (end < text.size() ? "\n" : "");
+    }
     start = end + 1;
   }
   return out;
@@ -58,14 +61,15 @@ TEST(TranspileFunctionDecl, Signatures) {
   };
   const std::string undefinedInt128 = "cannot resolve type '__int128' : I couldn't find an appropriate Go type for the C type '__int128'.";
   const Case cases[] = {
-      // Most return values are not translated yet: nil stands for them.
-      {"twice", "func twice(x int32) int32 {\n\treturn nil\n}", {}},
-      {"half", "func half(d float64) float64 {\n\treturn nil\n}", {}},
-      {"first", "func first(text []byte) int32 {\n\treturn nil\n}", {}},
-      {"sum", "func sum(count int32, zolvArgs ...interface{}) int32 {\n\treturn nil\n}", {}},
+      {"twice", "func twice(x int32) int32 {\n\treturn 2 * x\n}", {}},
+      {"half", "func half(d float64) float64 {\n\treturn d / 2\n}", {}},
+      // A subscript is not translated yet: the return is lost with a
+      // warning, and the body returns the zero value.
+      {"first", "func first(text []byte) (zolvDefaultReturn int32) {\n\t{\n\t}\n\treturn\n}", {}},
+      {"sum", "func sum(count int32, zolvArgs ...interface{}) int32 {\n\treturn count\n}", {}},
       // A void function's trailing return is dropped.
       {"nothing", "func nothing() {\n}", {}},
-      {"_", "func __(v int32) int32 {\n\treturn nil\n}", {}},
+      {"_", "func __(v int32) int32 {\n\treturn v\n}", {}},
       // An empty body of a non-void function returns the zero value.
       {"empty", "func empty() (zolvDefaultReturn int32) {\n\treturn\n}", {}},
       // "..." anywhere in the type, here in a parameter's own type, which
@@ -78,8 +82,10 @@ TEST(TranspileFunctionDecl, Signatures) {
         "I couldn't find an appropriate Go type for the C type '...'."}},
       {"noproto", "func noproto() int32 {\n\treturn 1\n}", {}},
       {"wide", "func wide(v ZOLV_UNDEFINE_TYPE) int32 {\n\treturn 0\n}", {"FieldList type: __int128. " + undefinedInt128}},
-      // 0 cannot be converted to the unknown type either.
-      {"big", "func big() __int128 {\n\treturn nil\n}", {"ReturnType: __int128. " + undefinedInt128}},
+      // 0 cannot be converted to the unknown type either: the return is
+      // lost with a warning.
+      {"big", "func big() (zolvDefaultReturn __int128) {\n\t{\n\t}\n\treturn\n}",
+       {"ReturnType: __int128. " + undefinedInt128}},
   };
   for (const Case& c : cases) {
     auto* node = f.Find<ast::FunctionDecl>(c.name);

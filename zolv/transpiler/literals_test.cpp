@@ -135,12 +135,12 @@ TEST_F(LiteralsFixture, ConstantExpressionsAttributesAndEmptyNodes) {
 }
 
 TEST_F(LiteralsFixture, AKindWithoutATranslatorIsNilWithAWarning) {
-  ast::ParenExpr paren;
-  paren.Addr = 0x10;
-  paren.Type = "int";
+  ast::ConditionalOperator conditional;
+  conditional.Addr = 0x10;
+  conditional.Type = "int";
   const std::vector<ast::Node*> integersBody = f.BodyStatements("integers");
-  paren.ChildNodes = {base::At(integersBody, 0)};
-  ExprResult r = transpileToExpr(&paren, f.p, true);
+  conditional.ChildNodes = {base::At(integersBody, 0)};
+  ExprResult r = transpileToExpr(&conditional, f.p, true);
   EXPECT_FALSE(r.err);
   EXPECT_EQ(r.exprType, "");
   ASSERT_NE(r.expr, nullptr);
@@ -150,13 +150,13 @@ TEST_F(LiteralsFixture, AKindWithoutATranslatorIsNilWithAWarning) {
   // only the text after it is compared.
   ASSERT_EQ(f.p.Messages().size(), 1u);
   const std::string& message = f.p.Messages()[0];
-  EXPECT_TRUE(message.starts_with("// Warning (*ast.ParenExpr): ")) << message;
+  EXPECT_TRUE(message.starts_with("// Warning (*ast.ConditionalOperator): ")) << message;
   const size_t text = message.find(":0 :");
   ASSERT_NE(text, std::string::npos) << message;
   EXPECT_EQ(message.substr(text + 4),
-            "cannot transpile to expr in transpileToExpr : *ast.ParenExpr : "
-            "&ast.ParenExpr{Addr:0x10, Pos:ast.Position{File:\"\", Line:0, LineEnd:0, Column:0, ColumnEnd:0, "
-            "StringValue:\"\"}, Type:\"int\", Type2:\"\", IsLvalue:false, IsBitfield:false, "
+            "cannot transpile to expr in transpileToExpr : *ast.ConditionalOperator : "
+            "&ast.ConditionalOperator{Addr:0x10, Pos:ast.Position{File:\"\", Line:0, LineEnd:0, Column:0, "
+            "ColumnEnd:0, StringValue:\"\"}, Type:\"int\", Type2:\"\", "
             "ChildNodes:[]ast.Node{(*ast.IntegerLiteral)(#1)}}");
 }
 

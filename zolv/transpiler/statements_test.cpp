@@ -79,11 +79,9 @@ TEST_F(StmtsFixture, CommentsAndWarningsStandBeforeTheStatementThatFinishesNext)
             // empty statement, not before 4.
             "\t// Warning (*ast.GCCAsmStmt): cannot transpile asm, will be ignored\n"
             "\t4\n"
-            // Until casts are translated, a cast to void is `_ = nil`.
-            "\t// Warning (*ast.CStyleCastExpr): cannot transpile to expr in transpileToExpr : *ast.CStyleCastExpr\n"
-            "\t_ = nil\n"
-            "\t// Warning (*ast.CStyleCastExpr): cannot transpile to expr in transpileToExpr : *ast.CStyleCastExpr\n"
-            "\t_ = nil\n"
+            // A cast to void discards its operand.
+            "\t_ = n\n"
+            "\t_ = n\n"
             // Recorded by the row: it stands where the declaration would.
             "\t// Warning (*ast.DeclStmt): error in DeclStmt: *ast.DeclStmt is not translated yet\n"
             "\t// Warning (*ast.ForStmt): cannot transpileToStmt : *ast.ForStmt is not translated yet\n"
@@ -91,9 +89,8 @@ TEST_F(StmtsFixture, CommentsAndWarningsStandBeforeTheStatementThatFinishesNext)
             "\tgoto type_zolv_postfix\n"
             "type_zolv_postfix:\n"
             "\t;\n"
-            "\t// Warning (*ast.BinaryOperator): cannot transpile to expr in transpileToExpr : *ast.BinaryOperator\n"
-            "\t// Warning (*ast.ReturnStmt): cannot casting { -> int}. err = cFromType is empty\n"
-            "\treturn nil\n"
+            // Locals are not declared yet, their references translate.
+            "\treturn a + b\n"
             "}");
   EXPECT_EQ(f.p.GetMessageComments().size(), 0u);
 
@@ -144,13 +141,10 @@ TEST_F(StmtsFixture, CastsToVoid) {
     ast::IntegerLiteral* literal = NodesOf<ast::IntegerLiteral>(placement).front();
     EXPECT_EQ(flat(transpileToStmt(literal, f.p)), "_ = x\n");
   }
-  // A node whose first child is the cast: here a parenthesis, which has no
-  // row yet either.
+  // A node whose first child is the cast: here a parenthesis.
   ast::ParenExpr paren;
   paren.ChildNodes = {casts[1]};
-  EXPECT_EQ(flat(transpileToStmt(&paren, f.p)),
-            "// Warning (*ast.ParenExpr): cannot transpile to expr in transpileToExpr : *ast.ParenExpr\n"
-            "_ = nil\n");
+  EXPECT_EQ(flat(transpileToStmt(&paren, f.p)), "_ = (n)\n");
 }
 
 TEST_F(StmtsFixture, TheExpressionPath) {

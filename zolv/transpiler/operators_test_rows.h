@@ -1,0 +1,83 @@
+// Test support for the operand, operator and cast tests: stand-ins for the
+// translations that later work brings (unary operators, subscripts, member
+// access), each giving the plain Go form of its C node with the node's
+// type, and helpers that find the cases of testdata/operators.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "golang/token/token.h"
+#include "zolv/transpiler/expressions.h"
+#include "zolv/transpiler/test_support.h"
+#include "zolv/util/builders.h"
+
+namespace zolv::transpiler::testing {
+
+// Test tables of `p` with three more rows:
+//   UnaryOperator        V += 1 and V -= 1 for ++ and -- of a variable V,
+//                        -x +x ^x !x &x, x[0] for *x, x for any other word;
+//   ArraySubscriptExpr   a[i];
+//   MemberExpr           s.f (s->f as well: a pointer is a slice here).
+class LaterRows : public TestTables {
+ public:
+  explicit LaterRows(program::Program& p) : TestTables(p) {
+    namespace token = golang::token;
+    expressions[ast::Kind::UnaryOperator] = [](ast::Node& node, program::Program& p, bool) {
+      auto& n = ast::Cast<ast::UnaryOperator>(node);
+      golang::ast::Arena& arena = p.Arena();
+      if (auto* v = ast::As<ast::DeclRefExpr>(n.ChildNodes.at(0)); v != nullptr && (n.Operator == "++" || n.Operator == "--")) {
+        return ExprResult::Of(util::NewBinaryExpr(arena, util::NewIdent(arena, v->Name),
+                                                  n.Operator == "++" ? token::ADD_ASSIGN : token::SUB_ASSIGN,
+                                                  util::NewIntLit(arena, 1)),
+                              n.Type);
+      }
+      ExprResult x = transpileToExpr(n.ChildNodes.at(0), p, false);
+      const std::string& op = n.Operator;
+      if (op == "*") {
+        x.expr = util::NewIndexZero(arena, x.expr);
+      } else if (op == "-" || op == "+" || op == "~" || op == "!" || op == "&") {
+        const token::Token tok = op == "-"   ? token::SUB
+                                 : op == "+" ? token::ADD
+                                 : op == "~" ? token::XOR
+                                 : op == "!" ? token::NOT
+                                             : token::AND;
+        x.expr = util::NewUnaryExpr(arena, x.expr, tok);
+      }
+      x.exprType = n.Type;
+      return x;
+    };
+    expressions[ast::Kind::ArraySubscriptExpr] = [](ast::Node& node, program::Program& p, bool) {
+      auto& n = ast::Cast<ast::ArraySubscriptExpr>(node);
+      ExprResult base = transpileToExpr(n.ChildNodes.at(0), p, false);
+      ExprResult index = transpileToExpr(n.ChildNodes.at(1), p, false);
+      return ExprResult::Of(util::NewIndexExpr(p.Arena(), base.expr, index.expr), n.Type);
+    };
+    expressions[ast::Kind::MemberExpr] = [](ast::Node& node, program::Program& p, bool) {
+      auto& n = ast::Cast<ast::MemberExpr>(node);
+      ExprResult base = transpileToExpr(n.ChildNodes.at(0), p, false);
+      return ExprResult::Of(util::NewSelectorExpr(p.Arena(), base.expr, n.Name), n.Type);
+    };
+  }
+};
+
+// The value of the first return statement of the function `name`, or null.
+inline ast::Node* ReturnValue(Fixture& f, std::string_view name) {
+  auto* function = f.Find<ast::FunctionDecl>(name);
+  if (function == nullptr) return nullptr;
+  std::vector<ast::ReturnStmt*> returns = NodesOf<ast::ReturnStmt>(function);
+  if (returns.empty() || returns.front()->ChildNodes.empty()) return nullptr;
+  return returns.front()->ChildNodes.front();
+}
+
+// The first node of kind T in the function `name`, or null.
+template <class T>
+T* FirstIn(Fixture& f, std::string_view name) {
+  auto* function = f.Find<ast::FunctionDecl>(name);
+  if (function == nullptr) return nullptr;
+  std::vector<T*> nodes = NodesOf<T>(function);
+  return nodes.empty() ? nullptr : nodes.front();
+}
+
+}  // namespace zolv::transpiler::testing
