@@ -525,6 +525,69 @@ TEST_F(E2E, TranspileLiterals) {
   EXPECT_EQ(ran.stdout_text, c.stdout_text);
 }
 
+// C's operators on parameters and literals (arithmetic, comparisons,
+// logic, bits, shifts, assignments used as values, commas, conversions and
+// pointers as slices): the translated functions, called by a Go driver,
+// return what the C ones return to a C driver.
+TEST_F(E2E, TranspileOperators) {
+  fixture("operators.c");
+  fixture("operators_driver.c", "driver.c");
+  fixture("operators_driver.go", "driver.go");
+  base::ProcessResult r = zolv({"transpile", "a.c"});
+  EXPECT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
+  EXPECT_EQ(r.stdout_text, "");
+  EXPECT_EQ(r.stderr_text, "");
+  const std::string text = read("a.go");
+  EXPECT_EQ(stable(text), golden("operators.go.golden", stable(text)));
+  EXPECT_EQ(text.find("Warning"), std::string::npos) << text;
+
+  base::ProcessResult listed = base::Run({ZOLV_GOFMT, "-l", workFile("a.go")});
+  EXPECT_FALSE(listed.err) << listed.stderr_text;
+  EXPECT_EQ(listed.stdout_text, "");
+  base::ProcessResult vet = go({"vet", "a.go", "driver.go"});
+  EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;
+
+  base::ProcessResult clang =
+      base::Run({ZOLV_CLANG, "-w", "-o", workFile("a.out"), workFile("a.c"), workFile("driver.c")});
+  ASSERT_FALSE(clang.err) << clang.stderr_text;
+  base::ProcessResult c = base::Run({workFile("a.out")}, base::StderrMode::Merge);
+  ASSERT_EQ(c.exit_code, 0) << c.stdout_text;
+  ASSERT_EQ(splitLines(c.stdout_text).size(), 71u) << c.stdout_text;
+  base::ProcessResult built = go({"build", "-o", "a.bin", "a.go", "driver.go"});
+  ASSERT_FALSE(built.err) << built.stdout_text;
+  base::ProcessResult ran = base::Run({workFile("a.bin")}, base::StderrMode::Merge);
+  EXPECT_EQ(ran.exit_code, 0) << ran.stdout_text;
+  EXPECT_EQ(ran.stdout_text, c.stdout_text);
+}
+
+// main's value is the exit status: the built Go program exits as the
+// clang-built one does (`go run` would report every failure as 1).
+TEST_F(E2E, MainsValueIsTheExitStatus) {
+  fixture("exitcode.c");
+  base::ProcessResult r = zolv({"transpile", "a.c"});
+  EXPECT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
+  EXPECT_EQ(read("a.go").find("Warning"), std::string::npos) << read("a.go");
+  base::ProcessResult vet = go({"vet", "a.go"});
+  EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;
+  base::ProcessResult built = go({"build", "-o", "a.bin", "a.go"});
+  ASSERT_FALSE(built.err) << built.stdout_text;
+  base::ProcessResult clang = base::Run({ZOLV_CLANG, "-w", "-o", workFile("a.out"), workFile("a.c")});
+  ASSERT_FALSE(clang.err) << clang.stderr_text;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  for (const Case& c : {Case{{}, 13}, Case{{"one", "two"}, 34}}) {
+    std::vector<std::string> goArgs = {workFile("a.bin")}, cArgs = {workFile("a.out")};
+    goArgs.insert(goArgs.end(), c.args.begin(), c.args.end());
+    cArgs.insert(cArgs.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(base::Run(cArgs, base::StderrMode::Merge).exit_code, c.status);
+    base::ProcessResult ran = base::Run(goArgs, base::StderrMode::Merge);
+    EXPECT_EQ(ran.exit_code, c.status) << ran.stdout_text;
+    EXPECT_EQ(ran.stdout_text, "");
+  }
+}
+
 // Jumps, labels and asm: the program ends with main's status as the C one
 // does, through the stand-in support package's Exit; returning 0 needs no
 // support package.

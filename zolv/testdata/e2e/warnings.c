@@ -34,6 +34,8 @@ done:
   return sum + (int)offsetof(struct pair, in);
 }
 
+int later(struct pair p, int *a, int n) { return a[n] + -n + p.a + (n ? 1 : 2); }
+
 int main(void) {
   printf("%d %s\n", loops(5), hex);
   return total;
