@@ -316,6 +316,41 @@ class E2E : public ::testing::Test {
     return base::Run(argv, base::StderrMode::Merge);
   }
 
+  // NAME.c translated without any warning into the golden NAME.go.golden,
+  // formatted and vetted; NAME_driver.go calls its functions and prints
+  // what they return as NAME_driver.c does for the C ones (`lines` lines),
+  // and the built Go program prints the same.
+  void translatedFunctionsReturnWhatCReturns(const std::string& name, size_t lines) {
+    fixture(name + ".c");
+    fixture(name + "_driver.c", "driver.c");
+    fixture(name + "_driver.go", "driver.go");
+    base::ProcessResult r = zolv({"transpile", "a.c"});
+    EXPECT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
+    EXPECT_EQ(r.stdout_text, "");
+    EXPECT_EQ(r.stderr_text, "");
+    const std::string text = read("a.go");
+    EXPECT_EQ(stable(text), golden(name + ".go.golden", stable(text)));
+    EXPECT_EQ(text.find("Warning"), std::string::npos) << text;
+
+    base::ProcessResult listed = base::Run({ZOLV_GOFMT, "-l", workFile("a.go")});
+    EXPECT_FALSE(listed.err) << listed.stderr_text;
+    EXPECT_EQ(listed.stdout_text, "");
+    base::ProcessResult vet = go({"vet", "a.go", "driver.go"});
+    EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;
+
+    base::ProcessResult clang =
+        base::Run({ZOLV_CLANG, "-w", "-o", workFile("a.out"), workFile("a.c"), workFile("driver.c")});
+    ASSERT_FALSE(clang.err) << clang.stderr_text;
+    base::ProcessResult c = base::Run({workFile("a.out")}, base::StderrMode::Merge);
+    ASSERT_EQ(c.exit_code, 0) << c.stdout_text;
+    ASSERT_EQ(splitLines(c.stdout_text).size(), lines) << c.stdout_text;
+    base::ProcessResult built = go({"build", "-o", "a.bin", "a.go", "driver.go"});
+    ASSERT_FALSE(built.err) << built.stdout_text;
+    base::ProcessResult ran = base::Run({workFile("a.bin")}, base::StderrMode::Merge);
+    EXPECT_EQ(ran.exit_code, 0) << ran.stdout_text;
+    EXPECT_EQ(ran.stdout_text, c.stdout_text);
+  }
+
   base::TempDir work, tmp, toolsDir;
   std::string workPath, stubLog;
 };
@@ -495,70 +530,13 @@ TEST_F(E2E, TranspileMainWithExitHandlers) {
 
 // Literals come out exact: the translated functions, called by a Go
 // driver, return what the C ones return to a C driver.
-TEST_F(E2E, TranspileLiterals) {
-  fixture("lits.c");
-  fixture("lits_driver.c", "driver.c");
-  fixture("lits_driver.go", "driver.go");
-  base::ProcessResult r = zolv({"transpile", "a.c"});
-  EXPECT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
-  EXPECT_EQ(r.stdout_text, "");
-  EXPECT_EQ(r.stderr_text, "");
-  const std::string text = read("a.go");
-  EXPECT_EQ(stable(text), golden("lits.go.golden", stable(text)));
-  // Every literal is translated: no warning at all.
-  EXPECT_EQ(text.find("Warning"), std::string::npos) << text;
-
-  base::ProcessResult listed = base::Run({ZOLV_GOFMT, "-l", workFile("a.go")});
-  EXPECT_FALSE(listed.err) << listed.stderr_text;
-  EXPECT_EQ(listed.stdout_text, "");
-  base::ProcessResult vet = go({"vet", "a.go", "driver.go"});
-  EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;
-
-  base::ProcessResult clang =
-      base::Run({ZOLV_CLANG, "-w", "-o", workFile("a.out"), workFile("a.c"), workFile("driver.c")});
-  ASSERT_FALSE(clang.err) << clang.stderr_text;
-  base::ProcessResult c = base::Run({workFile("a.out")}, base::StderrMode::Merge);
-  ASSERT_EQ(c.exit_code, 0) << c.stdout_text;
-  ASSERT_EQ(splitLines(c.stdout_text).size(), 20u) << c.stdout_text;
-  base::ProcessResult ran = go({"run", "a.go", "driver.go"});
-  EXPECT_EQ(ran.exit_code, 0) << ran.stdout_text;
-  EXPECT_EQ(ran.stdout_text, c.stdout_text);
-}
+TEST_F(E2E, TranspileLiterals) { translatedFunctionsReturnWhatCReturns("lits", 20); }
 
 // C's operators on parameters and literals (arithmetic, comparisons,
 // logic, bits, shifts, assignments used as values, commas, conversions and
-// pointers as slices): the translated functions, called by a Go driver,
-// return what the C ones return to a C driver.
-TEST_F(E2E, TranspileOperators) {
-  fixture("operators.c");
-  fixture("operators_driver.c", "driver.c");
-  fixture("operators_driver.go", "driver.go");
-  base::ProcessResult r = zolv({"transpile", "a.c"});
-  EXPECT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
-  EXPECT_EQ(r.stdout_text, "");
-  EXPECT_EQ(r.stderr_text, "");
-  const std::string text = read("a.go");
-  EXPECT_EQ(stable(text), golden("operators.go.golden", stable(text)));
-  EXPECT_EQ(text.find("Warning"), std::string::npos) << text;
-
-  base::ProcessResult listed = base::Run({ZOLV_GOFMT, "-l", workFile("a.go")});
-  EXPECT_FALSE(listed.err) << listed.stderr_text;
-  EXPECT_EQ(listed.stdout_text, "");
-  base::ProcessResult vet = go({"vet", "a.go", "driver.go"});
-  EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;
-
-  base::ProcessResult clang =
-      base::Run({ZOLV_CLANG, "-w", "-o", workFile("a.out"), workFile("a.c"), workFile("driver.c")});
-  ASSERT_FALSE(clang.err) << clang.stderr_text;
-  base::ProcessResult c = base::Run({workFile("a.out")}, base::StderrMode::Merge);
-  ASSERT_EQ(c.exit_code, 0) << c.stdout_text;
-  ASSERT_EQ(splitLines(c.stdout_text).size(), 71u) << c.stdout_text;
-  base::ProcessResult built = go({"build", "-o", "a.bin", "a.go", "driver.go"});
-  ASSERT_FALSE(built.err) << built.stdout_text;
-  base::ProcessResult ran = base::Run({workFile("a.bin")}, base::StderrMode::Merge);
-  EXPECT_EQ(ran.exit_code, 0) << ran.stdout_text;
-  EXPECT_EQ(ran.stdout_text, c.stdout_text);
-}
+// pointers as slices), the same way; the Go program is built and run
+// itself.
+TEST_F(E2E, TranspileOperators) { translatedFunctionsReturnWhatCReturns("operators", 71); }
 
 // main's value is the exit status: the built Go program exits as the
 // clang-built one does (`go run` would report every failure as 1).

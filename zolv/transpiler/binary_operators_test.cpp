@@ -8,7 +8,7 @@
 
 #include "zolv/transpiler/expressions.h"
 #include "zolv/transpiler/operators.h"
-#include "zolv/transpiler/operators_test_rows.h"
+#include "zolv/transpiler/operators_test_support.h"
 #include "zolv/transpiler/test_support.h"
 #include "zolv/util/builders.h"
 
@@ -18,43 +18,19 @@ namespace {
 using testing::FirstIn;
 using testing::Fixture;
 using testing::GoText;
+using testing::Joined;
 using testing::LaterRows;
 using testing::MessagesFrom;
 using testing::NodesOf;
 using testing::ShortWarnings;
+using testing::TextOf;
+using testing::TranslationCase;
 
-std::string joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-  return text;
-}
-
-// Statements before, the expression, statements after; one line each.
-std::string textOf(const ExprResult& r) {
-  std::string text;
-  for (golang::ast::Stmt* stmt : r.preStmts) text += "pre: " + GoText(stmt) + "\n";
-  text += r.expr == nullptr ? "<none>" : GoText(r.expr);
-  for (golang::ast::Stmt* stmt : r.postStmts) text += "\npost: " + GoText(stmt);
-  return text;
-}
-
-struct Case {
-  const char* function;  // its first (outermost) binary operator
-  std::string go;
-  std::string type;
-};
-
-void expectTranslations(Fixture& f, const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    auto* n = FirstIn<ast::BinaryOperator>(f, c.function);
-    ASSERT_NE(n, nullptr) << c.function;
-    const size_t messages = f.p.Messages().size();
-    ExprResult r = transpileBinaryOperator(*n, f.p, false);
-    EXPECT_FALSE(r.err) << c.function << ": " << r.err.Text();
-    EXPECT_EQ(textOf(r), c.go) << c.function;
-    EXPECT_EQ(r.exprType, c.type) << c.function;
-    EXPECT_EQ(MessagesFrom(f.p, messages), std::vector<std::string>{}) << c.function;
-  }
+// The translations of each function's first (outermost) binary operator.
+void expectTranslations(Fixture& f, const std::vector<TranslationCase>& cases) {
+  testing::ExpectTranslations(f, cases, [&](const char* function) {
+    return transpileBinaryOperator(*FirstIn<ast::BinaryOperator>(f, function), f.p, false);
+  });
 }
 
 TEST(TranspileBinaryOperator, Rules) {
@@ -121,7 +97,7 @@ TEST(TranspileBinaryOperator, AnEnumOnTheRightOfABitOperatorIsAnInt) {
   ast::BinaryOperator* n = builtBinaryOperator(f.p, *refs[0], "int", "|", {refs[0], refs[1]});
   ExprResult r = transpileBinaryOperator(*n, f.p, false);
   EXPECT_FALSE(r.err) << r.err.Text();
-  EXPECT_EQ(textOf(r), "x | int32((c))");
+  EXPECT_EQ(TextOf(r), "x | int32((c))");
 }
 
 // Every failure: its text, its placeholder type, and one warning at the
@@ -176,7 +152,7 @@ TEST(TranspileBinaryOperator, Failures) {
     EXPECT_TRUE(r.err.Text().starts_with(head + c.error)) << c.function << ": " << r.err.Text();
     EXPECT_EQ(r.exprType, c.type) << c.function;
     std::vector<std::string> got = MessagesFrom(f.p, messages);
-    ASSERT_EQ(got.size(), c.warnings.size() + 1) << c.function << ": " << joined(got);
+    ASSERT_EQ(got.size(), c.warnings.size() + 1) << c.function << ": " << Joined(got);
     for (size_t i = 0; i < c.warnings.size(); ++i) {
       EXPECT_TRUE(ShortWarnings(got[i]).starts_with(c.warnings[i])) << c.function << ": " << got[i];
     }
@@ -193,8 +169,8 @@ TEST(TranspileBinaryOperator, Failures) {
   const size_t messages = f.p.Messages().size();
   ExprResult r = transpileBinaryOperator(*logical, f.p, false);
   EXPECT_FALSE(r.err) << r.err.Text();
-  EXPECT_EQ(textOf(r), "n != 0 || nil");
-  EXPECT_EQ(ShortWarnings(joined(MessagesFrom(f.p, messages))),
+  EXPECT_EQ(TextOf(r), "n != 0 || nil");
+  EXPECT_EQ(ShortWarnings(Joined(MessagesFrom(f.p, messages))),
             "// Warning (*ast.DeclRefExpr): exprType is empty\n"
             "// Warning (*ast.BinaryOperator): cannot casting { -> bool}. err = cFromType is empty");
 

@@ -8,7 +8,7 @@
 
 #include "zolv/transpiler/expressions.h"
 #include "zolv/transpiler/operators.h"
-#include "zolv/transpiler/operators_test_rows.h"
+#include "zolv/transpiler/operators_test_support.h"
 #include "zolv/transpiler/test_support.h"
 
 namespace zolv::transpiler {
@@ -22,41 +22,7 @@ using testing::MessagesFrom;
 using testing::NodesOf;
 using testing::ReturnValue;
 using testing::ShortWarnings;
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-  return text;
-}
-
-std::string textOf(const ExprResult& r) {
-  std::string text;
-  for (golang::ast::Stmt* stmt : r.preStmts) text += "pre: " + GoText(stmt) + "\n";
-  text += r.expr == nullptr ? "<none>" : GoText(r.expr);
-  for (golang::ast::Stmt* stmt : r.postStmts) text += "\npost: " + GoText(stmt);
-  return text;
-}
-
-struct Case {
-  const char* function;
-  std::string go;
-  std::string type;
-  std::string warning = "";  // the messages recorded, short form
-};
-
-// Each case's cast is translated by `translate`, which finds it in the
-// function's body.
-template <class Translate>
-void expectCases(Fixture& f, const std::vector<Case>& cases, Translate translate) {
-  for (const Case& c : cases) {
-    const size_t messages = f.p.Messages().size();
-    ExprResult r = translate(c.function);
-    EXPECT_FALSE(r.err) << c.function << ": " << r.err.Text();
-    EXPECT_EQ(textOf(r), c.go) << c.function;
-    EXPECT_EQ(r.exprType, c.type) << c.function;
-    EXPECT_EQ(ShortWarnings(joined(MessagesFrom(f.p, messages))), c.warning) << c.function;
-  }
-}
+using testing::TextOf;
 
 // What the operand translator makes of the implicit cast a function
 // returns.
@@ -64,7 +30,7 @@ TEST(AtomicOperation, ImplicitCasts) {
   Fixture f("operators", "implicit.c");
   ASSERT_EQ(f.error, "");
   LaterRows rows(f.p);
-  expectCases(f,
+  testing::ExpectTranslations(f,
               {
                   // The cast translator's own translation.
                   {"member", "b.f", "long"},
@@ -103,7 +69,7 @@ TEST(TranspileImplicitCastExpr, Rules) {
   std::vector<ast::ImplicitCastExpr*> arguments = NodesOf<ast::ImplicitCastExpr>(f.Find<ast::FunctionDecl>("comparison"));
   ASSERT_EQ(arguments.size(), 5u);
   arguments.back()->Type = "__compar_fn_t";
-  expectCases(f,
+  testing::ExpectTranslations(f,
               {
                   {"null_literal", "nil", "NullPointerType *"},
                   {"null_pointer", "nil", "NullPointerType *"},
@@ -128,7 +94,7 @@ TEST(TranspileImplicitCastExpr, Rules) {
   auto* minus = FirstIn<ast::UnaryOperator>(f, "minus_one");
   EXPECT_EQ(minus->Type, "unsigned int");
   ExprResult r = transpileImplicitCastExpr(*arguments.back(), f.p, false);
-  EXPECT_EQ(textOf(r), "order");
+  EXPECT_EQ(TextOf(r), "order");
   EXPECT_EQ(r.exprType, "int (const void *, const void *)");
 
   // A failing operand: its error, wrapped, and the placeholder type.
@@ -148,7 +114,7 @@ TEST(TranspileCStyleCastExpr, Rules) {
   ASSERT_EQ(f.error, "");
   LaterRows rows(f.p);
   const std::string address = "int64(uintptr(unsafe.Pointer(&p[0]))) / int64(4)";
-  expectCases(f,
+  testing::ExpectTranslations(f,
               {
                   {"null_pointer", "nil", "NullPointerType *"},
                   {"null_macro", "nil", "NullPointerType *"},
@@ -186,7 +152,7 @@ TEST(AtomicOperation, ConstantConversions) {
   Fixture f("operators", "faults.c");
   ASSERT_EQ(f.error, "");
   LaterRows rows(f.p);
-  expectCases(f,
+  testing::ExpectTranslations(f,
               {
                   {"wrap",
                    "func() uint32 {\n\tvar zolv_temp_name int32 = 0 - 1\n\treturn uint32(zolv_temp_name)\n}()",

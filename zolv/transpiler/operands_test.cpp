@@ -9,7 +9,7 @@
 #include "zolv/transpiler/declarations.h"
 #include "zolv/transpiler/expressions.h"
 #include "zolv/transpiler/operators.h"
-#include "zolv/transpiler/operators_test_rows.h"
+#include "zolv/transpiler/operators_test_support.h"
 #include "zolv/transpiler/test_support.h"
 #include "zolv/util/builders.h"
 
@@ -19,45 +19,19 @@ namespace {
 using testing::FirstIn;
 using testing::Fixture;
 using testing::GoText;
+using testing::Joined;
 using testing::LaterRows;
 using testing::MessagesFrom;
 using testing::NodesOf;
 using testing::ReturnValue;
 using testing::ShortWarnings;
+using testing::TextOf;
+using testing::TranslationCase;
 
-// The Go text of a result: its statements before, the expression, its
-// statements after, one line each.
-std::string textOf(const ExprResult& r) {
-  std::string text;
-  for (golang::ast::Stmt* stmt : r.preStmts) text += "pre: " + GoText(stmt) + "\n";
-  text += r.expr == nullptr ? "<none>" : GoText(r.expr);
-  for (golang::ast::Stmt* stmt : r.postStmts) text += "\npost: " + GoText(stmt);
-  return text;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-  return text;
-}
-
-struct Case {
-  const char* function;
-  std::string go;
-  std::string type;
-};
-
-void expectOperands(Fixture& f, const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    ast::Node* value = ReturnValue(f, c.function);
-    ASSERT_NE(value, nullptr) << c.function;
-    const size_t messages = f.p.Messages().size();
-    ExprResult r = atomicOperation(value, f.p);
-    EXPECT_FALSE(r.err) << c.function << ": " << r.err.Text();
-    EXPECT_EQ(textOf(r), c.go) << c.function;
-    EXPECT_EQ(r.exprType, c.type) << c.function;
-    EXPECT_EQ(MessagesFrom(f.p, messages), std::vector<std::string>{}) << c.function;
-  }
+// The operand translations of the values the functions return.
+void expectOperands(Fixture& f, const std::vector<TranslationCase>& cases) {
+  testing::ExpectTranslations(f, cases,
+                              [&](const char* function) { return atomicOperation(ReturnValue(f, function), f.p); });
 }
 
 TEST(AtomicOperation, UnaryOperators) {
@@ -121,7 +95,7 @@ TEST(AtomicOperation, UnaryOperators) {
   EXPECT_EQ(r.err.Text(), "cannot create atomicOperation |*ast.UnaryOperator|. err = pointer arithmetic is not "
                           "translated yet");
   EXPECT_EQ(r.expr, nullptr);
-  EXPECT_EQ(ShortWarnings(joined(MessagesFrom(f.p, messages))),
+  EXPECT_EQ(ShortWarnings(Joined(MessagesFrom(f.p, messages))),
             "// Warning (*ast.UnaryOperator): exprType is empty");
 
   // A pointer held in no variable, member or element: a warning, then the
@@ -132,10 +106,10 @@ TEST(AtomicOperation, UnaryOperators) {
   const size_t before = f.p.Messages().size();
   r = atomicOperation(ReturnValue(f, "u6_deref"), f.p);
   EXPECT_FALSE(r.err) << r.err.Text();
-  EXPECT_EQ(textOf(r),
+  EXPECT_EQ(TextOf(r),
             "func() []int32 {\n\ttempVar1 := &f()\n\tdefer func() {\n\t\t*tempVar1 += 1\n\t}()\n\treturn "
             "*tempVar1\n}()");
-  EXPECT_EQ(ShortWarnings(joined(MessagesFrom(f.p, before))),
+  EXPECT_EQ(ShortWarnings(Joined(MessagesFrom(f.p, before))),
             "// Warning (*ast.UnaryOperator): transpilation pointer is not support: *ast.CallExpr");
 }
 
@@ -161,10 +135,23 @@ TEST(AtomicOperation, CompoundAssignmentsParenthesesCommasAndAssignments) {
              {"assign_element", "(func() int32 {\n\ta[i] = y\n\treturn a[i]\n}())", "int"},
              {"assign_deref", "(func() int32 {\n\tp[0] = y\n\treturn p[0]\n}())", "int"},
          });
+  // Computed in another type than the target's, as C computes it.
+  Fixture compound("operators", "compound.c");
+  ASSERT_EQ(compound.error, "");
+  LaterRows compoundRows(compound.p);
+  expectOperands(compound,
+                 {
+                     {"scale_value", "func() int32 {\n\tx = int32(float64(x)*d)\n\treturn x\n}()", "int"},
+                     {"scale_element",
+                      "func() int32 {\n\ttempVar2 := &a[0]\n\t*tempVar2 = int32(float64(*tempVar2) * d)\n\treturn "
+                      "*tempVar2\n}()",
+                      "int"},
+                 });
+
   // ((x)) itself: no parentheses are left.
   auto* parens = FirstIn<ast::ParenExpr>(f, "paren2");
   ASSERT_NE(parens, nullptr);
-  EXPECT_EQ(textOf(atomicOperation(parens, f.p)), "x");
+  EXPECT_EQ(TextOf(atomicOperation(parens, f.p)), "x");
 }
 
 TEST(AtomicOperation, FailuresAreWrappedOnceAndAnEmptyTypeIsReported) {
@@ -194,7 +181,7 @@ TEST(AtomicOperation, FailuresAreWrappedOnceAndAnEmptyTypeIsReported) {
   EXPECT_EQ(r.err.Text(),
             "cannot create atomicOperation |*ast.BinaryOperator|. err = binary operator : `,`. cannot create "
             "atomicOperation |*ast.ImplicitCastExpr|. err = cannot transpileToExpr. err = no b");
-  EXPECT_EQ(ShortWarnings(joined(MessagesFrom(f.p, messages))),
+  EXPECT_EQ(ShortWarnings(Joined(MessagesFrom(f.p, messages))),
             "// Warning (*ast.ImplicitCastExpr): exprType is empty\n"
             "// Warning (*ast.BinaryOperator): exprType is empty");
 
@@ -202,8 +189,8 @@ TEST(AtomicOperation, FailuresAreWrappedOnceAndAnEmptyTypeIsReported) {
   messages = f.p.Messages().size();
   r = atomicOperation(FirstIn<ast::CallExpr>(f, "search_call"), f.p);
   EXPECT_FALSE(r.err);
-  EXPECT_EQ(textOf(r), "nil");
-  EXPECT_EQ(ShortWarnings(joined(MessagesFrom(f.p, messages))),
+  EXPECT_EQ(TextOf(r), "nil");
+  EXPECT_EQ(ShortWarnings(Joined(MessagesFrom(f.p, messages))),
             "// Warning (*ast.CallExpr): cannot transpile to expr in transpileToExpr : *ast.CallExpr\n"
             "// Warning (*ast.CallExpr): exprType is empty");
 }
@@ -219,7 +206,7 @@ TEST(AtomicOperation, NoReturnOperandHasAfterStatements) {
     for (ast::ReturnStmt* ret : NodesOf<ast::ReturnStmt>(f.unit)) {
       if (ret->ChildNodes.empty()) continue;
       ExprResult r = atomicOperation(ret->ChildNodes.front(), f.p);
-      EXPECT_TRUE(r.postStmts.empty()) << name << " line " << ret->Pos.Line << ": " << textOf(r);
+      EXPECT_TRUE(r.postStmts.empty()) << name << " line " << ret->Pos.Line << ": " << TextOf(r);
       ++returns;
     }
     EXPECT_GT(returns, 5) << name;

@@ -11,7 +11,7 @@
 #include "base/process.h"
 #include "tests/gosupport/go_module.h"
 #include "zolv/transpiler/expressions.h"
-#include "zolv/transpiler/operators_test_rows.h"
+#include "zolv/transpiler/operators_test_support.h"
 #include "zolv/transpiler/test_support.h"
 
 namespace zolv::transpiler {

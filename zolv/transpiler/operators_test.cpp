@@ -7,7 +7,7 @@
 
 #include "golang/token/token.h"
 #include "zolv/transpiler/operators.h"
-#include "zolv/transpiler/operators_test_rows.h"
+#include "zolv/transpiler/operators_test_support.h"
 #include "zolv/transpiler/test_support.h"
 
 namespace zolv::transpiler {

@@ -1,12 +1,16 @@
 // Test support for the operand, operator and cast tests: stand-ins for the
 // translations that later work brings (unary operators, subscripts, member
 // access), each giving the plain Go form of its C node with the node's
-// type, and helpers that find the cases of testdata/operators.
+// type; helpers that find the cases of testdata/operators; and one check
+// for a table of them.
 #pragma once
 
 #include <string>
+#include <functional>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "golang/token/token.h"
 #include "zolv/transpiler/expressions.h"
@@ -78,6 +82,47 @@ T* FirstIn(Fixture& f, std::string_view name) {
   if (function == nullptr) return nullptr;
   std::vector<T*> nodes = NodesOf<T>(function);
   return nodes.empty() ? nullptr : nodes.front();
+}
+
+// Lines joined by line feeds.
+inline std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
+// A result as text: "pre: S" per statement before, the expression (or
+// "<none>"), "post: S" per statement after, one line each.
+inline std::string TextOf(const ExprResult& r) {
+  std::string text;
+  for (golang::ast::Stmt* stmt : r.preStmts) text += "pre: " + GoText(stmt) + "\n";
+  text += r.expr == nullptr ? "<none>" : GoText(r.expr);
+  for (golang::ast::Stmt* stmt : r.postStmts) text += "\npost: " + GoText(stmt);
+  return text;
+}
+
+// A case of a fixture: the translation of something in the function
+// `function`, as TextOf writes it, its C type, and the messages it records
+// (short form, one line each).
+struct TranslationCase {
+  const char* function;
+  std::string go;
+  std::string type;
+  std::string warnings = "";
+};
+
+// Each case's translation by `translate`, which finds its node in the
+// function: no error, the text, the type and the messages.
+inline void ExpectTranslations(Fixture& f, const std::vector<TranslationCase>& cases,
+                               const std::function<ExprResult(const char* function)>& translate) {
+  for (const TranslationCase& c : cases) {
+    const size_t messages = f.p.Messages().size();
+    ExprResult r = translate(c.function);
+    EXPECT_FALSE(r.err) << c.function << ": " << r.err.Text();
+    EXPECT_EQ(TextOf(r), c.go) << c.function;
+    EXPECT_EQ(r.exprType, c.type) << c.function;
+    EXPECT_EQ(ShortWarnings(Joined(MessagesFrom(f.p, messages))), c.warnings) << c.function;
+  }
 }
 
 }  // namespace zolv::transpiler::testing
