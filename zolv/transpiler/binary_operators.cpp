@@ -41,11 +41,28 @@ bool isShift(token::Token tok) {
 // The operators whose right operand is converted to the left one's type.
 bool isFitted(token::Token tok) {
   switch (tok) {
-    case token::NEQ: case token::EQL: case token::LSS: case token::GTR: case token::AND: case token::ADD:
-    case token::SUB: case token::MUL: case token::QUO: case token::REM: case token::LEQ: case token::GEQ:
-    case token::ADD_ASSIGN: case token::SUB_ASSIGN: case token::MUL_ASSIGN: case token::QUO_ASSIGN:
-    case token::REM_ASSIGN: case token::AND_ASSIGN: case token::OR_ASSIGN: case token::XOR_ASSIGN:
-    case token::SHL_ASSIGN: case token::SHR_ASSIGN:
+    case token::NEQ:
+    case token::EQL:
+    case token::LSS:
+    case token::GTR:
+    case token::AND:
+    case token::ADD:
+    case token::SUB:
+    case token::MUL:
+    case token::QUO:
+    case token::REM:
+    case token::LEQ:
+    case token::GEQ:
+    case token::ADD_ASSIGN:
+    case token::SUB_ASSIGN:
+    case token::MUL_ASSIGN:
+    case token::QUO_ASSIGN:
+    case token::REM_ASSIGN:
+    case token::AND_ASSIGN:
+    case token::OR_ASSIGN:
+    case token::XOR_ASSIGN:
+    case token::SHL_ASSIGN:
+    case token::SHR_ASSIGN:
       return true;
     default:
       return false;
@@ -88,8 +105,10 @@ class Binary {
     if (tok_ == token::COMMA) return comma();
     if (types::IsPointer(n_.Type, &p_) && tok_ == token::ADD && !holdsSubtraction(&n_)) return pointerPlusInteger();
 
-    if (base::Error err = operand(0)) return ExprResult::Failed(Errorf("cannot atomic for left part. %v", err), "unknown52");
-    if (base::Error err = operand(1)) return ExprResult::Failed(Errorf("cannot atomic for right part. %v", err), "unknown53");
+    if (base::Error err = operand(0))
+      return ExprResult::Failed(Errorf("cannot atomic for left part. %v", err), "unknown52");
+    if (base::Error err = operand(1))
+      return ExprResult::Failed(Errorf("cannot atomic for right part. %v", err), "unknown53");
     return fitted();
   }
 
@@ -108,7 +127,6 @@ class Binary {
 
   // The rules on the translated operands.
   [[gnu::noinline]] ExprResult fitted() {
-
     if (types::IsPointer(leftType_, &p_) && types::IsPointer(rightType_, &p_) && tok_ != token::ASSIGN) {
       return twoPointers();
     }
@@ -134,8 +152,8 @@ class Binary {
   }
 
   void gather(const ExprResult& operand) {
-    std::tie(pre_, post_) = combinePreAndPostStmts(std::move(pre_), std::move(post_), operand.preStmts,
-                                                  operand.postStmts);
+    std::tie(pre_, post_) =
+        combinePreAndPostStmts(std::move(pre_), std::move(post_), operand.preStmts, operand.postStmts);
   }
 
   ExprResult result(goast::Expr* expr, std::string type) {
@@ -195,9 +213,11 @@ class Binary {
   [[gnu::noinline]] ExprResult comma() {
     ExprResult left = transpileToExpr(base::At(n_.ChildNodes, 0), p_, false);
     if (!left.err) left.err = appendCommaLeft(left, p_, pre_);
-    if (left.err) return ExprResult::Failed(Errorf("cannot transpile expr `token.COMMA` child 0. %v", left.err), "unknown50");
+    if (left.err)
+      return ExprResult::Failed(Errorf("cannot transpile expr `token.COMMA` child 0. %v", left.err), "unknown50");
     ExprResult right = transpileToExpr(base::At(n_.ChildNodes, 1), p_, false);
-    if (right.err) return ExprResult::Failed(Errorf("cannot transpile expr `token.COMMA` child 1. %v", right.err), "unknown51");
+    if (right.err)
+      return ExprResult::Failed(Errorf("cannot transpile expr `token.COMMA` child 1. %v", right.err), "unknown51");
     gather(right);
     return result(right.expr, right.exprType);
   }
@@ -232,8 +252,14 @@ class Binary {
       return result(converted, n_.Type);
     }
     switch (tok_) {
-      case token::LAND: case token::LOR: case token::EQL: case token::LSS: case token::GTR: case token::NEQ:
-      case token::LEQ: case token::GEQ:
+      case token::LAND:
+      case token::LOR:
+      case token::EQL:
+      case token::LSS:
+      case token::GTR:
+      case token::NEQ:
+      case token::LEQ:
+      case token::GEQ:
         break;
       default:
         return failedKeepingStmts(Errorf("not implemented pointer operation: %s", token::String(tok_)));
@@ -241,16 +267,15 @@ class Binary {
     const std::string base = types::GetBaseType(leftType_);
     auto [size, sizeErr] = types::SizeOf(p_, base);
     if (sizeErr) {
-      return ExprResult::Failed(Errorf("{'%s' %s '%s'}. sizeof = %d for baseType = '%s'. %v", leftType_, token::String(tok_),
-                                       rightType_, size, base, sizeErr),
+      return ExprResult::Failed(Errorf("{'%s' %s '%s'}. sizeof = %d for baseType = '%s'. %v", leftType_,
+                                       token::String(tok_), rightType_, size, base, sizeErr),
                                 "PointerOperation_unknown04");
     }
     ExprResult comparison = PntCmpPnt(p_, left_, leftType_, right_, rightType_, size, tok_);
     if (comparison.err) {
-      return ExprResult::Failed(
-          Errorf("{'%s' %s '%s'}. for base type: `%s`. %v", leftType_, token::String(tok_), rightType_, base,
-                 comparison.err),
-          "PointerOperation_unknown05");
+      return ExprResult::Failed(Errorf("{'%s' %s '%s'}. for base type: `%s`. %v", leftType_, token::String(tok_),
+                                       rightType_, base, comparison.err),
+                                "PointerOperation_unknown05");
     }
     gather(comparison);
     return result(comparison.expr, "bool");
@@ -383,15 +408,15 @@ class Binary {
 // Wraps the error of a failed translation twice and records it at n.
 [[gnu::noinline]] void reportFailure(ast::BinaryOperator& n, program::Program& p, token::Token tok, ExprResult& r) {
   r.err = Errorf("operator is `%s`. %v", token::String(tok), r.err);
-  r.err = Errorf("cannot transpile BinaryOperator with type '%s' : result type = {%s}. Error: %v", n.Type,
-                 r.exprType, r.err);
+  r.err = Errorf("cannot transpile BinaryOperator with type '%s' : result type = {%s}. Error: %v", n.Type, r.exprType,
+                 r.err);
   p.AddWarning(r.err, &n);
 }
 
 }  // namespace
 
-ast::BinaryOperator* builtBinaryOperator(program::Program& p, const ast::Node& from, std::string type,
-                                         std::string op, std::vector<ast::Node*> children) {
+ast::BinaryOperator* builtBinaryOperator(program::Program& p, const ast::Node& from, std::string type, std::string op,
+                                         std::vector<ast::Node*> children) {
   auto* built = p.BuiltNodes().New<ast::BinaryOperator>();
   built->Pos = from.Position();
   built->Type = std::move(type);

@@ -124,22 +124,38 @@ TEST(TranspileBinaryOperator, Failures) {
     std::vector<std::string> warnings;  // before the wrapped one
   };
   const Failure failures[] = {
-      {"r4_comma_left", "operator is `,`. cannot transpile expr `token.COMMA` child 0. cannot transpileToExpr. err = "
-       "cannot transpileImplicitCastExpr. err = cannot transpileToExpr. err = no y", "unknown50", {}},
-      {"r4_comma", "operator is `,`. cannot transpile expr `token.COMMA` child 1. cannot transpileToExpr. err = "
-       "cannot transpileImplicitCastExpr. err = cannot transpileToExpr. err = no y", "unknown51", {}},
-      {"r6_left", "operator is `+`. cannot atomic for left part. cannot create atomicOperation "
-       "|*ast.ImplicitCastExpr|. err = cannot transpileToExpr. err = no y", "unknown52",
+      {"r4_comma_left",
+       "operator is `,`. cannot transpile expr `token.COMMA` child 0. cannot transpileToExpr. err = "
+       "cannot transpileImplicitCastExpr. err = cannot transpileToExpr. err = no y",
+       "unknown50",
+       {}},
+      {"r4_comma",
+       "operator is `,`. cannot transpile expr `token.COMMA` child 1. cannot transpileToExpr. err = "
+       "cannot transpileImplicitCastExpr. err = cannot transpileToExpr. err = no y",
+       "unknown51",
+       {}},
+      {"r6_left",
+       "operator is `+`. cannot atomic for left part. cannot create atomicOperation "
+       "|*ast.ImplicitCastExpr|. err = cannot transpileToExpr. err = no y",
+       "unknown52",
        {"// Warning (*ast.ImplicitCastExpr): exprType is empty"}},
-      {"r6_right", "operator is `+`. cannot atomic for right part. cannot create atomicOperation "
-       "|*ast.ImplicitCastExpr|. err = cannot transpileToExpr. err = no y", "unknown53",
+      {"r6_right",
+       "operator is `+`. cannot atomic for right part. cannot create atomicOperation "
+       "|*ast.ImplicitCastExpr|. err = cannot transpileToExpr. err = no y",
+       "unknown53",
        {"// Warning (*ast.ImplicitCastExpr): exprType is empty"}},
       {"r5_plus", "operator is `+`. *ast.UnaryOperator is not translated yet", "int *", {}},
-      {"r5_minus_below", "operator is `+`. pointer operation is not valid : pointer arithmetic is not translated yet",
-       "", {}},
-      {"r11_swapped", "operator is `+`. pointer operation is not valid : pointer arithmetic is not translated yet",
-       "", {}},
-      {"r9_logic", "operator is `&&`. left part of binary operation is nil. left : &ast.ImplicitCastExpr{", "",
+      {"r5_minus_below",
+       "operator is `+`. pointer operation is not valid : pointer arithmetic is not translated yet",
+       "",
+       {}},
+      {"r11_swapped",
+       "operator is `+`. pointer operation is not valid : pointer arithmetic is not translated yet",
+       "",
+       {}},
+      {"r9_logic",
+       "operator is `&&`. left part of binary operation is nil. left : &ast.ImplicitCastExpr{",
+       "",
        {"// Warning (*ast.BinaryOperator): left part of binary operation is nil. left"}},
   };
   for (const Failure& c : failures) {
@@ -178,8 +194,9 @@ TEST(TranspileBinaryOperator, Failures) {
   auto* equal = FirstIn<ast::BinaryOperator>(f, "r7_equal");
   ast::BinaryOperator* other = builtBinaryOperator(f.p, *equal, "int", "|", equal->ChildNodes);
   r = transpileBinaryOperator(*other, f.p, false);
-  EXPECT_EQ(r.err.Text(), "cannot transpile BinaryOperator with type 'int' : result type = {}. Error: operator is "
-                          "`|`. not implemented pointer operation: |");
+  EXPECT_EQ(r.err.Text(),
+            "cannot transpile BinaryOperator with type 'int' : result type = {}. Error: operator is "
+            "`|`. not implemented pointer operation: |");
 }
 
 // The C that once gave Go that does not compile, or computes another value.
@@ -187,20 +204,19 @@ TEST(TranspileBinaryOperator, OperandsFittedToGo) {
   Fixture f("operators", "faults.c");
   ASSERT_EQ(f.error, "");
   LaterRows rows(f.p);
-  expectTranslations(
-      f, {
-             // The right operand's statements follow the left one.
-             {"comma", "pre: x = 1\npre: z = 5\npre: y = z\ny + z", "int"},
-             // A value standing unused is discarded.
-             {"void_left", "pre: _ = 0\nx", "int"},
-             // Comparisons as numbers.
-             {"both_less", "noarch.BoolToInt(a < b) & noarch.BoolToInt(c < d)", "int"},
-             {"or_equal", "c | noarch.BoolToInt(a == b)", "int"},
-             {"less_equals", "noarch.BoolToInt(a < b) == x", "bool"},
-             {"equal_bools", "a < b == (c < d)", "bool"},
-             // A constant shifted by a variable count.
-             {"shift", "int32(1) << uint64(n)", "int"},
-         });
+  expectTranslations(f, {
+                            // The right operand's statements follow the left one.
+                            {"comma", "pre: x = 1\npre: z = 5\npre: y = z\ny + z", "int"},
+                            // A value standing unused is discarded.
+                            {"void_left", "pre: _ = 0\nx", "int"},
+                            // Comparisons as numbers.
+                            {"both_less", "noarch.BoolToInt(a < b) & noarch.BoolToInt(c < d)", "int"},
+                            {"or_equal", "c | noarch.BoolToInt(a == b)", "int"},
+                            {"less_equals", "noarch.BoolToInt(a < b) == x", "bool"},
+                            {"equal_bools", "a < b == (c < d)", "bool"},
+                            // A constant shifted by a variable count.
+                            {"shift", "int32(1) << uint64(n)", "int"},
+                        });
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ BlockResult transpileCompoundStmt(ast::CompoundStmt& n, program::Program& p) {
     std::optional<Stmts> translated = transpileToStmts(child, p);
     if (!translated) continue;
     if (elementRead && translated->size() == 1) {
-      if (auto* read = goast::As<goast::ExprStmt>(translated->front()); read != nullptr && !util::IsCommentStmt(*read)) {
+      if (auto* read = goast::As<goast::ExprStmt>(translated->front());
+          read != nullptr && !util::IsCommentStmt(*read)) {
         translated->front() = util::NewAssignStmt(p.Arena(), util::RawIdent(p.Arena(), "_"), token::ASSIGN, read->X);
       }
     }

@@ -41,16 +41,15 @@ ExprResult nullPointer(program::Program& p, Stmts pre = {}, Stmts post = {}) {
 ExprResult bitCast(program::Program& p, ExprResult operand, const std::string& to) {
   ExprResult cast = PntBitCast(operand.expr, operand.exprType, to, p);
   if (cast.err) return ExprResult::Failed(std::move(cast.err), "BitCastWrongType");
-  auto [pre, post] = combinePreAndPostStmts(std::move(operand.preStmts), std::move(operand.postStmts), {},
-                                            cast.postStmts);
+  auto [pre, post] =
+      combinePreAndPostStmts(std::move(operand.preStmts), std::move(operand.postStmts), {}, cast.postStmts);
   return ExprResult::Of(cast.expr, cast.exprType).WithStmts(std::move(pre), std::move(post));
 }
 
 // T(E) for a target written through a typedef (two type texts): T is the
 // Go type of the typedef name, or of the type it stands for when the name
 // does not resolve; the error of the second resolution when neither does.
-ExprResult typedefTarget(program::Program& p, ExprResult operand, const std::string& type,
-                         const std::string& type2) {
+ExprResult typedefTarget(program::Program& p, ExprResult operand, const std::string& type, const std::string& type2) {
   auto [t, err] = types::ResolveType(p, type);
   if (err) {
     auto second = types::ResolveType(p, type2);
@@ -104,7 +103,8 @@ ExprResult translateImplicit(ast::ImplicitCastExpr& n, program::Program& p, bool
       if (err) return ExprResult::Failed(std::move(err));
       goast::Arena& arena = p.Arena();
       // *((*T)(unsafe.Pointer(uintptr(E))))
-      goast::Expr* address = util::NewCallExpr(arena, "unsafe.Pointer", {util::NewCallExpr(arena, "uintptr", {x.expr})});
+      goast::Expr* address =
+          util::NewCallExpr(arena, "unsafe.Pointer", {util::NewCallExpr(arena, "uintptr", {x.expr})});
       auto* view = arena.New<goast::CallExpr>();
       view->Fun = util::NewParenExpr(arena, util::RawIdent(arena, "*" + t));
       view->Args = {address};
@@ -145,8 +145,10 @@ ExprResult translateCStyle(ast::CStyleCastExpr& n, program::Program& p) {
   ast::Node* operand = base::At(n.ChildNodes, 0);
   if (n.Type == "char") {
     auto* outer = ast::As<ast::ParenExpr>(operand);
-    auto* inner = outer != nullptr && !outer->ChildNodes.empty() ? ast::As<ast::ParenExpr>(outer->ChildNodes[0]) : nullptr;
-    auto* minus = inner != nullptr && !inner->ChildNodes.empty() ? ast::As<ast::UnaryOperator>(inner->ChildNodes[0]) : nullptr;
+    auto* inner =
+        outer != nullptr && !outer->ChildNodes.empty() ? ast::As<ast::ParenExpr>(outer->ChildNodes[0]) : nullptr;
+    auto* minus =
+        inner != nullptr && !inner->ChildNodes.empty() ? ast::As<ast::UnaryOperator>(inner->ChildNodes[0]) : nullptr;
     if (minus != nullptr && minus->IsPrefix && !minus->ChildNodes.empty() &&
         ast::As<ast::IntegerLiteral>(minus->ChildNodes[0]) != nullptr) {
       return transpileToExpr(charOfNegativeLiteral(p, *minus), p, false);

@@ -176,11 +176,11 @@ class Operand {
   // ++ and -- of anything else, through its address.
   [[gnu::noinline]] ExprResult stepThroughAddress(ast::UnaryOperator& n, ExprResult& x, const std::string& t) {
     goast::Ident* temp = util::RawIdent(arena_, kIncrementTemp);
-    goast::Stmt* step = util::NewAssignStmt(arena_, util::NewStarExpr(arena_, temp),
-                                            n.Operator == "++" ? token::ADD_ASSIGN : token::SUB_ASSIGN,
-                                            util::NewIntLit(arena_, 1));
-    Stmts body = joined(x.preStmts, {util::NewAssignStmt(arena_, temp, token::DEFINE,
-                                                         util::NewUnaryExpr(arena_, x.expr, token::AND))});
+    goast::Stmt* step =
+        util::NewAssignStmt(arena_, util::NewStarExpr(arena_, temp),
+                            n.Operator == "++" ? token::ADD_ASSIGN : token::SUB_ASSIGN, util::NewIntLit(arena_, 1));
+    Stmts body = joined(
+        x.preStmts, {util::NewAssignStmt(arena_, temp, token::DEFINE, util::NewUnaryExpr(arena_, x.expr, token::AND))});
     Stmts after = x.postStmts;
     if (n.IsPrefix) {
       body.push_back(step);

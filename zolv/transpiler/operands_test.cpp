@@ -39,64 +39,64 @@ TEST(AtomicOperation, UnaryOperators) {
   ASSERT_EQ(f.error, "");
   LaterRows rows(f.p);
   expectOperands(
-      f, {
-             // The dispatcher's translation.
-             {"u1_minus", "-x", "int"},
-             {"u1_not", "!x", "int"},
-             {"u1_addr", "&x", "int *"},
-             {"u1_deref", "p[0]", "int"},
-             {"u1_plus", "+x", "int"},
-             {"u1_compl", "^x", "int"},
-             {"u2_literal", "5", "int"},
-             // A variable: its step before the value, or deferred after it.
-             {"u3_post_inc", "func() int32 {\n\tdefer func() {\n\t\tx += 1\n\t}()\n\treturn x\n}()", "int"},
-             {"u3_pre_inc", "func() int32 {\n\tx += 1\n\treturn x\n}()", "int"},
-             {"u3_post_dec", "func() int32 {\n\tdefer func() {\n\t\tx -= 1\n\t}()\n\treturn x\n}()", "int"},
-             {"u3_pre_dec", "func() int32 {\n\tx -= 1\n\treturn x\n}()", "int"},
-             {"u3_extension", "x", "int"},
-             {"u5_extension", "x", "int"},
-             // A pointer moves along its slice.
-             {"u6_post_inc",
-              "func() []int32 {\n\ttempVar1 := p\n\tdefer func() {\n\t\tp = p[1:]\n\t}()\n\treturn tempVar1\n}()",
-              "int *"},
-             {"u6_pre_inc", "func() []int32 {\n\tp = p[1:]\n\treturn p\n}()", "int *"},
-             {"u6_element",
-              "func() []int32 {\n\ttempVar1 := pp[i]\n\tdefer func() {\n\t\tpp[i] = pp[i][1:]\n\t}()\n\treturn "
-              "tempVar1\n}()",
-              "int *"},
-             {"u6_member",
-              "func() []int32 {\n\ttempVar1 := b.q\n\tdefer func() {\n\t\tb.q = b.q[1:]\n\t}()\n\treturn "
-              "tempVar1\n}()",
-              "int *"},
-             {"u6_deref",
-              "func() []int32 {\n\ttempVar1 := pp[0]\n\tdefer func() {\n\t\tpp[0] = pp[0][1:]\n\t}()\n\treturn "
-              "tempVar1\n}()",
-              "int *"},
-             // Anything else, through its address.
-             {"u7_element",
-              "func() int32 {\n\ttempVar1 := &a[i]\n\tdefer func() {\n\t\t*tempVar1 += 1\n\t}()\n\treturn "
-              "*tempVar1\n}()",
-              "int"},
-             {"u7_pre_element", "func() int32 {\n\ttempVar1 := &a[i]\n\t*tempVar1 += 1\n\treturn *tempVar1\n}()",
-              "int"},
-             {"u7_member",
-              "func() int32 {\n\ttempVar1 := &b.f\n\tdefer func() {\n\t\t*tempVar1 -= 1\n\t}()\n\treturn "
-              "*tempVar1\n}()",
-              "int"},
-             {"u7_paren",
-              "func() int32 {\n\ttempVar1 := &x\n\tdefer func() {\n\t\t*tempVar1 += 1\n\t}()\n\treturn "
-              "*tempVar1\n}()",
-              "int"},
-         });
+      f,
+      {
+          // The dispatcher's translation.
+          {"u1_minus", "-x", "int"},
+          {"u1_not", "!x", "int"},
+          {"u1_addr", "&x", "int *"},
+          {"u1_deref", "p[0]", "int"},
+          {"u1_plus", "+x", "int"},
+          {"u1_compl", "^x", "int"},
+          {"u2_literal", "5", "int"},
+          // A variable: its step before the value, or deferred after it.
+          {"u3_post_inc", "func() int32 {\n\tdefer func() {\n\t\tx += 1\n\t}()\n\treturn x\n}()", "int"},
+          {"u3_pre_inc", "func() int32 {\n\tx += 1\n\treturn x\n}()", "int"},
+          {"u3_post_dec", "func() int32 {\n\tdefer func() {\n\t\tx -= 1\n\t}()\n\treturn x\n}()", "int"},
+          {"u3_pre_dec", "func() int32 {\n\tx -= 1\n\treturn x\n}()", "int"},
+          {"u3_extension", "x", "int"},
+          {"u5_extension", "x", "int"},
+          // A pointer moves along its slice.
+          {"u6_post_inc",
+           "func() []int32 {\n\ttempVar1 := p\n\tdefer func() {\n\t\tp = p[1:]\n\t}()\n\treturn tempVar1\n}()",
+           "int *"},
+          {"u6_pre_inc", "func() []int32 {\n\tp = p[1:]\n\treturn p\n}()", "int *"},
+          {"u6_element",
+           "func() []int32 {\n\ttempVar1 := pp[i]\n\tdefer func() {\n\t\tpp[i] = pp[i][1:]\n\t}()\n\treturn "
+           "tempVar1\n}()",
+           "int *"},
+          {"u6_member",
+           "func() []int32 {\n\ttempVar1 := b.q\n\tdefer func() {\n\t\tb.q = b.q[1:]\n\t}()\n\treturn "
+           "tempVar1\n}()",
+           "int *"},
+          {"u6_deref",
+           "func() []int32 {\n\ttempVar1 := pp[0]\n\tdefer func() {\n\t\tpp[0] = pp[0][1:]\n\t}()\n\treturn "
+           "tempVar1\n}()",
+           "int *"},
+          // Anything else, through its address.
+          {"u7_element",
+           "func() int32 {\n\ttempVar1 := &a[i]\n\tdefer func() {\n\t\t*tempVar1 += 1\n\t}()\n\treturn "
+           "*tempVar1\n}()",
+           "int"},
+          {"u7_pre_element", "func() int32 {\n\ttempVar1 := &a[i]\n\t*tempVar1 += 1\n\treturn *tempVar1\n}()", "int"},
+          {"u7_member",
+           "func() int32 {\n\ttempVar1 := &b.f\n\tdefer func() {\n\t\t*tempVar1 -= 1\n\t}()\n\treturn "
+           "*tempVar1\n}()",
+           "int"},
+          {"u7_paren",
+           "func() int32 {\n\ttempVar1 := &x\n\tdefer func() {\n\t\t*tempVar1 += 1\n\t}()\n\treturn "
+           "*tempVar1\n}()",
+           "int"},
+      });
 
   // -- of a pointer needs pointer arithmetic, not translated yet.
   const size_t messages = f.p.Messages().size();
   ExprResult r = atomicOperation(ReturnValue(f, "u6_post_dec"), f.p);
-  EXPECT_EQ(r.err.Text(), "cannot create atomicOperation |*ast.UnaryOperator|. err = pointer arithmetic is not "
-                          "translated yet");
+  EXPECT_EQ(r.err.Text(),
+            "cannot create atomicOperation |*ast.UnaryOperator|. err = pointer arithmetic is not "
+            "translated yet");
   EXPECT_EQ(r.expr, nullptr);
-  EXPECT_EQ(ShortWarnings(Joined(MessagesFrom(f.p, messages))),
-            "// Warning (*ast.UnaryOperator): exprType is empty");
+  EXPECT_EQ(ShortWarnings(Joined(MessagesFrom(f.p, messages))), "// Warning (*ast.UnaryOperator): exprType is empty");
 
   // A pointer held in no variable, member or element: a warning, then the
   // step through its address.
@@ -122,13 +122,12 @@ TEST(AtomicOperation, CompoundAssignmentsParenthesesCommasAndAssignments) {
              {"c1_variable", "func() int32 {\n\tx += 2\n\treturn x\n}()", "int"},
              {"c2_through_pointer", "func() int32 {\n\tq[0] += v\n\treturn q[0]\n}()", "int"},
              {"c3_element", "func() int32 {\n\ttempVar2 := &p[i]\n\t*tempVar2 += v\n\treturn *tempVar2\n}()", "int"},
-             {"c3_member",
-              "func() int32 {\n\ttempVar2 := &b.f\n\t*tempVar2 <<= uint64(1)\n\treturn *tempVar2\n}()", "int"},
+             {"c3_member", "func() int32 {\n\ttempVar2 := &b.f\n\t*tempVar2 <<= uint64(1)\n\treturn *tempVar2\n}()",
+              "int"},
              {"paren2", "x", "int"},
              {"comma_plain", "func() int32 {\n\t_ = a\n\treturn b\n}()", "int"},
              // The right operand's literal takes the left operand first.
-             {"comma_literal", "func() int32 {\n\ta = 1\n\tdefer func() {\n\t\tb += 1\n\t}()\n\treturn b\n}()",
-              "int"},
+             {"comma_literal", "func() int32 {\n\ta = 1\n\tdefer func() {\n\t\tb += 1\n\t}()\n\treturn b\n}()", "int"},
              {"comma_void", "func() int32 {\n\t_ = 0\n\treturn x\n}()", "int"},
              {"comma_nested", "func() int32 {\n\tx = 1\n\tz = 5\n\ty = z\n\treturn y + z\n}()", "int"},
              {"assign_value", "(func() int32 {\n\tx = y\n\treturn x\n}())", "int"},

@@ -1,4 +1,6 @@
 // The operator table, the two searches and compound assignments.
+#include "zolv/transpiler/operators.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,7 +9,6 @@
 #include "golang/fmt/fmt.h"
 #include "zolv/transpiler/expressions.h"
 #include "zolv/transpiler/frame.h"
-#include "zolv/transpiler/operators.h"
 #include "zolv/types/cast.h"
 #include "zolv/types/predicates.h"
 #include "zolv/util/builders.h"
@@ -27,14 +28,14 @@ struct OperatorToken {
 };
 
 constexpr OperatorToken kOperatorTokens[] = {
-    {"+", token::ADD},          {"-", token::SUB},          {"*", token::MUL},         {"/", token::QUO},
-    {"%", token::REM},          {"&", token::AND},          {"|", token::OR},          {"^", token::XOR},
-    {"<<", token::SHL},         {">>", token::SHR},         {"=", token::ASSIGN},      {"+=", token::ADD_ASSIGN},
-    {"-=", token::SUB_ASSIGN},  {"*=", token::MUL_ASSIGN},  {"/=", token::QUO_ASSIGN}, {"%=", token::REM_ASSIGN},
-    {"&=", token::AND_ASSIGN},  {"|=", token::OR_ASSIGN},   {"^=", token::XOR_ASSIGN}, {"<<=", token::SHL_ASSIGN},
-    {">>=", token::SHR_ASSIGN}, {"==", token::EQL},         {"!=", token::NEQ},        {"<", token::LSS},
-    {">", token::GTR},          {"<=", token::LEQ},         {">=", token::GEQ},        {"&&", token::LAND},
-    {"||", token::LOR},         {"!", token::NOT},          {"++", token::INC},        {"--", token::DEC},
+    {"+", token::ADD},          {"-", token::SUB},         {"*", token::MUL},         {"/", token::QUO},
+    {"%", token::REM},          {"&", token::AND},         {"|", token::OR},          {"^", token::XOR},
+    {"<<", token::SHL},         {">>", token::SHR},        {"=", token::ASSIGN},      {"+=", token::ADD_ASSIGN},
+    {"-=", token::SUB_ASSIGN},  {"*=", token::MUL_ASSIGN}, {"/=", token::QUO_ASSIGN}, {"%=", token::REM_ASSIGN},
+    {"&=", token::AND_ASSIGN},  {"|=", token::OR_ASSIGN},  {"^=", token::XOR_ASSIGN}, {"<<=", token::SHL_ASSIGN},
+    {">>=", token::SHR_ASSIGN}, {"==", token::EQL},        {"!=", token::NEQ},        {"<", token::LSS},
+    {">", token::GTR},          {"<=", token::LEQ},        {">=", token::GEQ},        {"&&", token::LAND},
+    {"||", token::LOR},         {"!", token::NOT},         {"++", token::INC},        {"--", token::DEC},
     {",", token::COMMA},        {"~", token::XOR},
 };
 
@@ -74,8 +75,8 @@ ExprResult translateCompound(ast::CompoundAssignOperator& n, program::Program& p
   if (isNil(target.expr) || isNil(value.expr)) return ExprResult::Failed(base::Error("expr is nil"));
   auto [computed, err] = valueInComputationType(n, p, target.expr, value.expr, value.exprType);
   if (err) return ExprResult::Failed(err);
-  auto [pre, post] = combinePreAndPostStmts(std::move(target.preStmts), std::move(target.postStmts),
-                                            value.preStmts, value.postStmts);
+  auto [pre, post] =
+      combinePreAndPostStmts(std::move(target.preStmts), std::move(target.postStmts), value.preStmts, value.postStmts);
   goast::Expr* assignment = util::NewBinaryExpr(p.Arena(), target.expr, token::ASSIGN, computed);
   return ExprResult::Of(assignment, util::GenerateCorrectType(n.Type)).WithStmts(std::move(pre), std::move(post));
 }
@@ -135,8 +136,8 @@ bool isComputedInOtherType(ast::CompoundAssignOperator& n, program::Program& p) 
          n.Opcode == ">>=";
 }
 
-base::Result<goast::Expr*> valueInComputationType(ast::CompoundAssignOperator& n, program::Program& p,
-                                                  goast::Expr* x, goast::Expr* y, std::string_view yType) {
+base::Result<goast::Expr*> valueInComputationType(ast::CompoundAssignOperator& n, program::Program& p, goast::Expr* x,
+                                                  goast::Expr* y, std::string_view yType) {
   const std::string computation = computationType(n);
   const std::string type = util::GenerateCorrectType(n.Type);
   const token::Token op = getTokenForOperatorNoError(n.Opcode.substr(0, n.Opcode.empty() ? 0 : n.Opcode.size() - 1));

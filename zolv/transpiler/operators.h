@@ -131,8 +131,8 @@ ExprResult transpileCStyleCastExpr(ast::CStyleCastExpr& n, program::Program& p, 
 // --- Shared by the translators of this file and atomicOperation -------------------------
 
 // A BinaryOperator built from `from` (its position), in p.BuiltNodes().
-ast::BinaryOperator* builtBinaryOperator(program::Program& p, const ast::Node& from, std::string type,
-                                         std::string op, std::vector<ast::Node*> children);
+ast::BinaryOperator* builtBinaryOperator(program::Program& p, const ast::Node& from, std::string type, std::string op,
+                                         std::vector<ast::Node*> children);
 
 // `-k + 256` built around the minus of a negative literal, of type "int": a
 // char of -k, as the Go byte that holds it.

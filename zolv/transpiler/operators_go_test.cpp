@@ -36,20 +36,29 @@ TEST(OperandOracle, StepsUsedAsValuesGiveWhatCGives) {
   ASSERT_EQ(steps.size(), 4u);
   EXPECT_TRUE(f.p.Messages().empty());
 
-  const std::string main = "package main\n\n"
-                           "import \"fmt\"\n\n"
-                           "func main() {\n"
-                           "x := int32(5)\n"
-                           "a := []int32{1, 2, 3}\n"
-                           "i := int32(1)\n"
-                           "fmt.Printf(\"%d\\n\", " + steps[0] + ")\n"
-                           "fmt.Printf(\"%d\\n\", x)\n"
-                           "fmt.Printf(\"%d\\n\", " + steps[1] + ")\n"
-                           "fmt.Printf(\"%d\\n\", " + steps[2] + ")\n"
-                           "fmt.Printf(\"%d\\n\", x)\n"
-                           "fmt.Printf(\"%d\\n\", " + steps[3] + ")\n"
-                           "fmt.Printf(\"%d %d %d\\n\", a[0], a[1], a[2])\n"
-                           "}\n";
+  const std::string main =
+      "package main\n\n"
+      "import \"fmt\"\n\n"
+      "func main() {\n"
+      "x := int32(5)\n"
+      "a := []int32{1, 2, 3}\n"
+      "i := int32(1)\n"
+      "fmt.Printf(\"%d\\n\", " +
+      steps[0] +
+      ")\n"
+      "fmt.Printf(\"%d\\n\", x)\n"
+      "fmt.Printf(\"%d\\n\", " +
+      steps[1] +
+      ")\n"
+      "fmt.Printf(\"%d\\n\", " +
+      steps[2] +
+      ")\n"
+      "fmt.Printf(\"%d\\n\", x)\n"
+      "fmt.Printf(\"%d\\n\", " +
+      steps[3] +
+      ")\n"
+      "fmt.Printf(\"%d %d %d\\n\", a[0], a[1], a[2])\n"
+      "}\n";
   tests::gosupport::GoModule module;
   module.Write("steps/main.go", main);
   ASSERT_FALSE(module.Error()) << module.Error().Text();

@@ -1,12 +1,13 @@
 // The operator table, the two searches and compound assignments, on clang
 // 14's dumps of testdata/operators.
+#include "zolv/transpiler/operators.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "golang/token/token.h"
-#include "zolv/transpiler/operators.h"
 #include "zolv/transpiler/operators_test_support.h"
 #include "zolv/transpiler/test_support.h"
 
@@ -24,14 +25,14 @@ using testing::ShortWarnings;
 
 TEST(OperatorTable, EveryTextAndTheUnknownOne) {
   const std::pair<std::string_view, token::Token> table[] = {
-      {"+", token::ADD},          {"-", token::SUB},          {"*", token::MUL},         {"/", token::QUO},
-      {"%", token::REM},          {"&", token::AND},          {"|", token::OR},          {"^", token::XOR},
-      {"<<", token::SHL},         {">>", token::SHR},         {"=", token::ASSIGN},      {"+=", token::ADD_ASSIGN},
-      {"-=", token::SUB_ASSIGN},  {"*=", token::MUL_ASSIGN},  {"/=", token::QUO_ASSIGN}, {"%=", token::REM_ASSIGN},
-      {"&=", token::AND_ASSIGN},  {"|=", token::OR_ASSIGN},   {"^=", token::XOR_ASSIGN}, {"<<=", token::SHL_ASSIGN},
-      {">>=", token::SHR_ASSIGN}, {"==", token::EQL},         {"!=", token::NEQ},        {"<", token::LSS},
-      {">", token::GTR},          {"<=", token::LEQ},         {">=", token::GEQ},        {"&&", token::LAND},
-      {"||", token::LOR},         {"!", token::NOT},          {"++", token::INC},        {"--", token::DEC},
+      {"+", token::ADD},          {"-", token::SUB},         {"*", token::MUL},         {"/", token::QUO},
+      {"%", token::REM},          {"&", token::AND},         {"|", token::OR},          {"^", token::XOR},
+      {"<<", token::SHL},         {">>", token::SHR},        {"=", token::ASSIGN},      {"+=", token::ADD_ASSIGN},
+      {"-=", token::SUB_ASSIGN},  {"*=", token::MUL_ASSIGN}, {"/=", token::QUO_ASSIGN}, {"%=", token::REM_ASSIGN},
+      {"&=", token::AND_ASSIGN},  {"|=", token::OR_ASSIGN},  {"^=", token::XOR_ASSIGN}, {"<<=", token::SHL_ASSIGN},
+      {">>=", token::SHR_ASSIGN}, {"==", token::EQL},        {"!=", token::NEQ},        {"<", token::LSS},
+      {">", token::GTR},          {"<=", token::LEQ},        {">=", token::GEQ},        {"&&", token::LAND},
+      {"||", token::LOR},         {"!", token::NOT},         {"++", token::INC},        {"--", token::DEC},
       {",", token::COMMA},        {"~", token::XOR},
   };
   for (const auto& [text, want] : table) {
@@ -56,11 +57,11 @@ TEST(OperandSearches, FindWhatTheOperandTranslatorLooksFor) {
     std::string found;  // the kind and name, or "" for none
   };
   const Case cases[] = {
-      {"search_member", "MemberExpr f"},           // b.f + p->f: the first member
-      {"search_deref", "DeclRefExpr p"},           // *p
-      {"search_sum", "ArraySubscriptExpr"},        // a[i] + b
-      {"search_call", ""},                         // f(x): a call is not entered
-      {"assign_call", "DeclRefExpr y"},            // *(int *)f(y) = y: both operands
+      {"search_member", "MemberExpr f"},     // b.f + p->f: the first member
+      {"search_deref", "DeclRefExpr p"},     // *p
+      {"search_sum", "ArraySubscriptExpr"},  // a[i] + b
+      {"search_call", ""},                   // f(x): a call is not entered
+      {"assign_call", "DeclRefExpr y"},      // *(int *)f(y) = y: both operands
       {"search_literal", ""},
   };
   for (const Case& c : cases) {

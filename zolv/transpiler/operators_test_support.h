@@ -5,12 +5,12 @@
 // for a table of them.
 #pragma once
 
-#include <string>
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "golang/token/token.h"
 #include "zolv/transpiler/expressions.h"
@@ -31,11 +31,12 @@ class LaterRows : public TestTables {
     expressions[ast::Kind::UnaryOperator] = [](ast::Node& node, program::Program& p, bool) {
       auto& n = ast::Cast<ast::UnaryOperator>(node);
       golang::ast::Arena& arena = p.Arena();
-      if (auto* v = ast::As<ast::DeclRefExpr>(n.ChildNodes.at(0)); v != nullptr && (n.Operator == "++" || n.Operator == "--")) {
-        return ExprResult::Of(util::NewBinaryExpr(arena, util::NewIdent(arena, v->Name),
-                                                  n.Operator == "++" ? token::ADD_ASSIGN : token::SUB_ASSIGN,
-                                                  util::NewIntLit(arena, 1)),
-                              n.Type);
+      if (auto* v = ast::As<ast::DeclRefExpr>(n.ChildNodes.at(0));
+          v != nullptr && (n.Operator == "++" || n.Operator == "--")) {
+        return ExprResult::Of(
+            util::NewBinaryExpr(arena, util::NewIdent(arena, v->Name),
+                                n.Operator == "++" ? token::ADD_ASSIGN : token::SUB_ASSIGN, util::NewIntLit(arena, 1)),
+            n.Type);
       }
       ExprResult x = transpileToExpr(n.ChildNodes.at(0), p, false);
       const std::string& op = n.Operator;
