@@ -166,7 +166,8 @@ int main(int argc, char** argv) {
       notes.push_back(note);
     }
     if (format == "gif") {
-      const std::vector<Frame> frames = Distinct(Render(sticker, numbers));
+      std::vector<Frame> frames = Distinct(Render(sticker, numbers));
+      for (Frame& f : frames) GifPixels(f);
       Palette palette;
       bool transparent = false;
       const double quantize_ms = MedianMs([&] {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <dirent.h>
 #include <unistd.h>
@@ -84,17 +85,25 @@ TEST(ConvertTest, TranslucentSquareInEveryFormat) {
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(pixel[c], straight[c], 8);
   EXPECT_EQ(pixel[3], 127);
 
+  // GIF: 50 % opacity is alpha 127, under half, so the square is as
+  // transparent as the rest; at 60 % it is opaque in its straight red.
   testing::DecodedGif gif = testing::DecodeGif(ConvertOk(json, "gif"));
   ASSERT_TRUE(gif.ok) << gif.error;
   ASSERT_EQ(gif.frames.size(), 30u);
-  const testing::GifFrame& first = gif.frames[0];
-  ASSERT_GE(first.transparent, 0);
-  EXPECT_EQ(first.indices.at(0), first.transparent);
-  EXPECT_EQ(gif.palette.at(first.indices.at(20 * 64 + 12)), 0x7f0000u);
   for (const auto& f : gif.frames) {
-    EXPECT_EQ(f.transparent, first.transparent);
+    ASSERT_GE(f.transparent, 0);
+    EXPECT_EQ(std::count(f.indices.begin(), f.indices.end(), f.transparent), 64 * 48);
     EXPECT_EQ(f.disposal, 2);
   }
+  SquareOptions sixty;
+  sixty.opacity = 60;
+  testing::DecodedGif opaque = testing::DecodeGif(ConvertOk(SquareJson(sixty), "gif"));
+  ASSERT_TRUE(opaque.ok) << opaque.error;
+  const testing::GifFrame& first = opaque.frames.at(0);
+  ASSERT_GE(first.transparent, 0);
+  EXPECT_EQ(first.indices.at(0), first.transparent);
+  EXPECT_EQ(opaque.palette.at(first.indices.at(20 * 64 + 12)), 0xff0000u);
+  for (const auto& f : opaque.frames) EXPECT_EQ(f.transparent, first.transparent);
 }
 
 TEST(ConvertTest, OneFrameGivesStillImages) {
@@ -306,6 +315,48 @@ TEST(ConvertTest, ExampleStickerDecodesInEveryFormat) {
   EXPECT_EQ(webp.width, 512u);
   EXPECT_GT(webp.frame_count, 1u);
   EXPECT_EQ(webp.loop_count, 0u);
+}
+
+TEST(ConvertTest, ExampleStickerGifShowsTheColoursOfThePng) {
+  // The example's spinner is a gradient square at 70 % opacity and its
+  // shadow an ellipse of low alpha. Where the GIF is opaque its colours are
+  // the PNG's straight colours up to the palette's error (mean 0.6 per channel
+  // on frame 0), which differ from the PNG drawn on white only by the missing
+  // blend (mean 28). Premultiplied colours, opaque as if drawn over black,
+  // were 39 from the straight colours and 70 from the PNG on white. Pixels
+  // under half alpha, the shadow among them, are transparent.
+  const std::string tgs = testing::ReadFileForTest(testing::ProjectRoot() + "/vantrel/examples/example.tgs");
+  auto options = NewConverterOptions();
+  options->SetExtension("png");
+  testing::DecodedPng png = testing::DecodePng(ImportFromData(tgs, *options).value);
+  options->SetExtension("gif");
+  testing::DecodedGif gif = testing::DecodeGif(ImportFromData(tgs, *options).value);
+  ASSERT_TRUE(png.ok) << png.error;
+  ASSERT_TRUE(gif.ok) << gif.error;
+  const std::vector<uint8_t>& rgba = png.frames.at(0);
+  const testing::GifFrame& frame = gif.frames.at(0);
+  ASSERT_EQ(frame.indices.size() * 4, rgba.size());
+
+  double from_white = 0, from_straight = 0;
+  size_t opaque = 0, translucent_below_half = 0;
+  for (size_t i = 0; i < frame.indices.size(); ++i) {
+    const unsigned alpha = rgba[4 * i + 3];
+    const bool transparent = frame.indices[i] == frame.transparent;
+    ASSERT_EQ(transparent, alpha < 128) << "pixel " << i << " alpha " << alpha;
+    if (alpha > 0 && alpha < 128) ++translucent_below_half;
+    if (transparent) continue;
+    ++opaque;
+    const uint32_t colour = gif.palette.at(frame.indices[i]);
+    for (int c = 0; c < 3; ++c) {
+      const double written = (colour >> (16 - 8 * c)) & 0xff;
+      from_white += std::abs(written - (rgba[4 * i + c] * alpha + 255.0 * (255 - alpha)) / 255);
+      from_straight += std::abs(written - rgba[4 * i + c]);
+    }
+  }
+  EXPECT_GT(translucent_below_half, 2000u) << "the shadow and the edges";
+  ASSERT_GT(opaque, 100000u);
+  EXPECT_LT(from_straight / (3.0 * opaque), 2.0);
+  EXPECT_LT(from_white / (3.0 * opaque), 32.0);
 }
 
 TEST(ConvertTest, RealStickersDecodeInEveryFormat) {

@@ -5,8 +5,8 @@
 // AddFrame for every sampled frame in order and Result once at the end.
 // Frames carry premultiplied colours; the writers of formats with an alpha
 // channel (PNG, APNG, WebP) store straight alpha. GIF has no partial
-// transparency: a translucent pixel keeps its premultiplied colour, fully
-// opaque, as if drawn over black.
+// transparency: a pixel under half alpha is transparent, any other is opaque
+// in its straight colour (GifPixels).
 #pragma once
 
 #include <memory>

@@ -17,7 +17,7 @@
 
 namespace vantrel::libvantrel {
 
-// An 8-bit RGBA colour, as stored in the frames (premultiplied).
+// An 8-bit RGBA colour, in the byte order of the frames.
 struct Rgba {
   uint8_t r = 0, g = 0, b = 0, a = 0;
   bool operator==(const Rgba&) const = default;

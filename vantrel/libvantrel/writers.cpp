@@ -80,6 +80,22 @@ uint32_t GifFrameDelay(unsigned fps) {
   return static_cast<uint32_t>(1.0f / static_cast<float>(fps) * 100.0f);
 }
 
+void GifPixels(Frame& frame) {
+  uint8_t* pixel = frame.pixels.data();
+  uint8_t* const end = pixel + frame.pixels.size() - frame.pixels.size() % 4;
+  for (; pixel != end; pixel += 4) {
+    const uint32_t a = pixel[3];
+    if (a < kGifOpaqueAlpha) {
+      pixel[0] = pixel[1] = pixel[2] = pixel[3] = 0;
+    } else if (a != 255) {
+      for (int c = 0; c < 3; ++c) {
+        pixel[c] = static_cast<uint8_t>(std::min<uint32_t>((pixel[c] * 255u + a / 2) / a, 255));
+      }
+      pixel[3] = 255;
+    }
+  }
+}
+
 size_t NearestPaletteIndex(const Palette& palette, Rgba color) {
   auto term = [](uint8_t x, uint8_t y) {
     const uint32_t d = uint32_t{x} * 0x101 - uint32_t{y} * 0x101;  // wraps; its square does not care
@@ -181,6 +197,8 @@ base::Error togif::AddFrame(Frame frame, unsigned fps) {
 
 std::string togif::Result() {
   if (images_.empty()) return "";
+  // The frames were compared as rendered; from here on they are only encoded.
+  for (Frame& frame : images_) GifPixels(frame);
   medianCutQuantizer quantizer;
   Palette palette = quantizer.quantizeMultiple(Palette{}, 256, images_);
   const bool has_transparent = quantizer.reserveTransparent;

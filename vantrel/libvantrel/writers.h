@@ -35,7 +35,8 @@ class toapng final : public imageWriter {
 };
 
 // Animated GIF with one global palette for all frames, quantized by median cut
-// when Result is called.
+// when Result is called. GIF has one transparent palette entry and no partial
+// alpha, so Result first turns every frame into GifPixels.
 class togif final : public imageWriter {
  public:
   base::Error AddFrame(Frame frame, unsigned fps) override;
@@ -84,6 +85,15 @@ class towebp final : public imageWriter {
 
 // The GIF frame delay in hundredths of a second at `fps`, truncated: 3 at 30.
 uint32_t GifFrameDelay(unsigned fps);
+
+// The least alpha a pixel needs to be opaque in a GIF; below it the pixel is
+// transparent. Half alpha, as common GIF encoders choose.
+inline constexpr uint8_t kGifOpaqueAlpha = 128;
+
+// Turns premultiplied pixels into what a GIF can show, in place: alpha below
+// kGifOpaqueAlpha gives (0, 0, 0, 0); any other pixel becomes opaque with its
+// straight colour, each channel c * 255 / alpha rounded and at most 255.
+void GifPixels(Frame& frame);
 
 // The index of the palette entry nearest to `color`: each channel widened to
 // 16 bits, floor(difference^2 / 4) per channel summed over R, G, B and A, the

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstdlib>
+#include <iterator>
 
 #include "vantrel/libvantrel/fraction.h"
 #include "vantrel/testing/testing.h"
@@ -228,18 +231,104 @@ TEST(WritersTest, HalfRedKeepsItsColourWhereThereIsAlpha) {
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], straight[c], 8);
   EXPECT_EQ(got[3], 127);
 
-  // GIF: the premultiplied colour, opaque, and the transparent entry after it.
+  // GIF: alpha 127 is under half, so the square is transparent like the top
+  // row; the palette holds no colour at all, only the transparent entry.
   frames.clear();
   frames.push_back(HalfRed());
   testing::DecodedGif gif = DecodeGif(Encode("gif", std::move(frames)));
   ASSERT_TRUE(gif.ok) << gif.error;
   ASSERT_EQ(gif.frames.size(), 1u);
   const testing::GifFrame& f = gif.frames[0];
-  EXPECT_EQ(f.transparent, 1);
-  EXPECT_EQ(gif.palette.size(), 2u);
-  EXPECT_EQ(gif.palette[0], 0x7f0000u);
-  EXPECT_EQ(f.indices.at(0), 1) << "top row transparent";
-  EXPECT_EQ(f.indices.at(kW * 3 + 2), 0);
+  EXPECT_EQ(f.transparent, 0);
+  for (uint8_t index : f.indices) ASSERT_EQ(index, 0);
+}
+
+// Sum of squared RGB differences.
+int Distance(uint32_t a, uint32_t b) {
+  int sum = 0;
+  for (int shift : {16, 8, 0}) {
+    const int d = int((a >> shift) & 0xff) - int((b >> shift) & 0xff);
+    sum += d * d;
+  }
+  return sum;
+}
+
+TEST(GifTranslucencyTest, PixelsUnderHalfAlphaAreTransparentTheOthersStraight) {
+  struct Case {
+    const char* name;
+    uint8_t r, g, b, a;  // premultiplied, as rendered
+    int want;            // 0xRRGGBB, or -1 for transparent
+  } cases[] = {
+      {"transparent", 0, 0, 0, 0, -1},
+      {"alpha 127", 127, 0, 0, 127, -1},
+      {"alpha 1", 1, 1, 1, 1, -1},
+      {"alpha 128", 64, 32, 0, 128, 0x804000},  // 127.5 and 63.75 rounded
+      {"opaque", 10, 20, 30, 255, 0x0a141e},
+      {"straight differs", 78, 118, 157, 200, 0x6396c8},  // (99, 150, 200) at alpha 200
+      {"clamped", 201, 0, 0, 200, 0xff0000},  // more than alpha never comes from rlottie
+  };
+  for (bool many_colours : {false, true}) {
+    SCOPED_TRACE(many_colours ? "with 400 other colours" : "alone");
+    // One pixel per case, then (with many_colours) a ramp of opaque colours
+    // that overfills the palette, so entries are shared.
+    const unsigned width = many_colours ? 410 : std::size(cases);
+    Frame frame{width, 1, std::vector<uint8_t>(4 * size_t{width}, 0)};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      std::copy_n(std::array<uint8_t, 4>{c.r, c.g, c.b, c.a}.begin(), 4, frame.pixels.begin() + 4 * i);
+    }
+    for (size_t i = std::size(cases); i < width; ++i) {
+      const uint8_t v = static_cast<uint8_t>(i * 37);
+      std::copy_n(std::array<uint8_t, 4>{v, static_cast<uint8_t>(255 - v), static_cast<uint8_t>(i), 255}.begin(),
+                  4, frame.pixels.begin() + 4 * i);
+    }
+    auto options = NewConverterOptions();
+    auto writer = newImageWriter("gif", width, 1, *options);
+    ASSERT_FALSE(writer->AddFrame(std::move(frame), 30));
+    testing::DecodedGif gif = DecodeGif(writer->Result());
+    ASSERT_TRUE(gif.ok) << gif.error;
+    ASSERT_EQ(gif.frames.size(), 1u);
+    const testing::GifFrame& f = gif.frames[0];
+    ASSERT_GE(f.transparent, 0);
+    if (many_colours) {
+      EXPECT_EQ(gif.palette.size(), 256u) << "more colours than entries";
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      const int index = f.indices.at(i);
+      if (c.want < 0) {
+        EXPECT_EQ(index, f.transparent) << c.name;
+        continue;
+      }
+      ASSERT_NE(index, f.transparent) << c.name;
+      // The colour written is the palette's nearest to the straight colour.
+      int best = INT32_MAX;
+      for (int e = 0; e < int(gif.palette.size()); ++e) {
+        if (e != f.transparent) best = std::min(best, Distance(gif.palette[e], uint32_t(c.want)));
+      }
+      EXPECT_EQ(Distance(gif.palette.at(index), uint32_t(c.want)), best) << c.name;
+      if (!many_colours) {
+        EXPECT_EQ(gif.palette.at(index), uint32_t(c.want)) << c.name;
+      }
+    }
+  }
+}
+
+TEST(GifTranslucencyTest, FramesAreComparedAsRendered) {
+  // Two frames that differ only under half alpha look the same in the GIF,
+  // but they are not the same frame: both are kept, each with its delay.
+  Frame first = Solid(0, 0, 255, 255);
+  Frame second = Solid(0, 0, 255, 255);
+  first.pixels[3] = 0;
+  second.pixels[0] = second.pixels[3] = 100;
+  std::vector<Frame> frames;
+  frames.push_back(std::move(first));
+  frames.push_back(std::move(second));
+  testing::DecodedGif gif = DecodeGif(Encode("gif", std::move(frames)));
+  ASSERT_TRUE(gif.ok) << gif.error;
+  ASSERT_EQ(gif.frames.size(), 2u);
+  EXPECT_EQ(gif.frames[0].indices, gif.frames[1].indices);
+  EXPECT_EQ(gif.frames[0].indices.at(0), gif.frames[0].transparent);
 }
 
 TEST(WritersTest, AllTransparentGifHasTwoEntries) {
