@@ -1,16 +1,14 @@
-// Conversion speed and output size for the bundled example sticker.
+// Conversion speed, memory and output size for the bundled example sticker.
 //
-// For every format it prints, as the median of 5 runs: the frames rendered,
-// the time rlottie alone needs to render exactly those frames (on a freshly
-// loaded animation; loading is not counted), the time of the
-// whole conversion (ImportFromData, no file I/O), their ratio and the output
-// size. PNG and APNG also get a deflate baseline (zlib's default level over
-// the straight RGBA bytes the writer encodes); GIF gets the shares of
-// quantization and of palette mapping in its conversion time.
+// For every format it prints, as medians of 5 runs: the frames rendered, the
+// time rlottie alone needs to render exactly those frames on one thread (on a
+// freshly loaded animation; loading is not counted), the time of the whole
+// conversion (ImportFromData, no file I/O) with the default worker count and
+// with one worker, the ratio of the default conversion to the one-thread
+// render, the peak resident size during the default conversions and the
+// output size. Then the goals, as ratios to the one-thread render time.
 //
 // Usage: vantrel_bench [sticker.tgs]   (default: vantrel/examples/example.tgs)
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +22,7 @@
 #include "vantrel/libvantrel/convert.h"
 #include "vantrel/libvantrel/gzip.h"
 #include "vantrel/libvantrel/limits.h"
+#include "vantrel/libvantrel/settings.h"
 #include "vantrel/libvantrel/writers.h"
 #include "vecplay/vecplay.h"
 
@@ -45,6 +44,19 @@ double MedianMs(const std::function<void()>& work, const std::function<void()>& 
   }
   std::sort(times.begin(), times.end());
   return times[kRuns / 2];
+}
+
+// Linux keeps the process's peak resident size (VmHWM); writing 5 to
+// clear_refs starts it again from the current size.
+bool ResetPeakResident() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5"); }
+
+double PeakResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;  // kB
+  }
+  return 0;
 }
 
 struct Sticker {
@@ -69,40 +81,13 @@ Sticker Load(const std::string& json, const ConverterOptions& options) {
   return s;
 }
 
-std::vector<Frame> Render(Sticker& s, const std::vector<size_t>& frame_numbers) {
-  std::vector<Frame> frames;
+void Render(Sticker& s, const std::vector<size_t>& frame_numbers) {
   for (size_t number : frame_numbers) {
     std::vector<uint8_t> buffer(4 * size_t{s.width} * s.height);
     if (!vecplay::LottieAnimationRender(s.animation, number, buffer, s.width, s.height, 4 * size_t{s.width})) {
       std::fprintf(stderr, "render refused\n");
     }
-    frames.push_back(imageFromBuffer(std::move(buffer), s.width, s.height));
   }
-  return frames;
-}
-
-// The frames a writer keeps: consecutive identical frames count once.
-std::vector<Frame> Distinct(std::vector<Frame> frames) {
-  std::vector<Frame> kept;
-  for (Frame& f : frames) {
-    if (kept.empty() || !sameImage(kept.back(), f)) kept.push_back(std::move(f));
-  }
-  return kept;
-}
-
-double DeflateBaselineMs(const std::vector<Frame>& frames) {
-  std::vector<std::vector<uint8_t>> straight;
-  for (const Frame& f : frames) {
-    straight.emplace_back(f.pixels.size());
-    Unpremultiply(f.pixels.data(), straight.back().data(), f.pixels.size() / 4);
-  }
-  return MedianMs([&] {
-    for (const auto& bytes : straight) {
-      uLongf size = compressBound(bytes.size());
-      std::vector<Bytef> out(size);
-      compress2(out.data(), &size, bytes.data(), bytes.size(), Z_DEFAULT_COMPRESSION);
-    }
-  });
 }
 
 std::string ReadAll(const std::string& path) {
@@ -128,12 +113,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rlottie refuses %s\n", path.c_str());
     return 1;
   }
-  std::printf("sticker %s: %ux%u, %zu sampled frames at %u fps; median of %d runs\n\n", path.c_str(),
-              sticker.width, sticker.height, sticker.animated_frames.size(), options->GetFPS(), kRuns);
-  std::printf("%-6s %7s %11s %13s %7s %12s %13s\n", "format", "frames", "render ms", "convert ms", "ratio",
-              "bytes", "deflate ms");
+  const bool peak_known = ResetPeakResident();
+  std::printf("sticker %s: %ux%u, %zu sampled frames at %u fps; %u workers by default; median of %d runs\n\n",
+              path.c_str(), sticker.width, sticker.height, sticker.animated_frames.size(), options->GetFPS(),
+              ProcessorCount(), kRuns);
+  std::printf("%-6s %6s %10s %11s %12s %6s %9s %10s\n", "format", "frames", "render ms", "convert ms",
+              "1 worker ms", "ratio", "peak MiB", "bytes");
 
-  std::vector<std::string> notes;
+  ConversionSettings one_worker;
+  one_worker.workers = 1;
+  std::vector<std::string> goals;
   for (std::string format : {"png", "apng", "gif", "webp"}) {
     options->SetExtension(format);
     std::vector<size_t> numbers = sticker.animated_frames;
@@ -144,54 +133,39 @@ int main(int argc, char** argv) {
                                       [&] { sticker = Load(json.content, *options); });
     std::string output;
     bool failed = false;
-    const double convert_ms = MedianMs([&] {
-      auto result = ImportFromData(data, *options);
-      failed = static_cast<bool>(result.err);
+    auto convert = [&](const ConversionSettings& settings) {
+      auto result = ImportFromData(data, *options, settings);
+      failed = failed || static_cast<bool>(result.err);
       output = std::move(result.value);
-    });
+    };
+    const double serial_ms = MedianMs([&] { convert(one_worker); });
+    ResetPeakResident();
+    const double convert_ms = MedianMs([&] { convert(ConversionSettings{}); });
+    const double peak_mib = PeakResidentMiB();
     if (failed) {
       std::printf("%-6s conversion failed\n", format.c_str());
       continue;
     }
-    std::string deflate_column = "-";
-    if (format == "png" || format == "apng") {
-      const double deflate_ms = DeflateBaselineMs(Distinct(Render(sticker, numbers)));
-      char text[32];
-      std::snprintf(text, sizeof text, "%.1f", deflate_ms);
-      deflate_column = text;
-      const double budget = 1.5 * (render_ms + deflate_ms);
-      char note[200];
-      std::snprintf(note, sizeof note, "%s: conversion %.1f ms against the goal of 1.5 x (render + deflate) = %.1f ms: %s",
-                    format.c_str(), convert_ms, budget, convert_ms <= budget ? "met" : "NOT met");
-      notes.push_back(note);
+    const double ratio = convert_ms / render_ms;
+    char peak[32] = "-";
+    if (peak_known) std::snprintf(peak, sizeof peak, "%.1f", peak_mib);
+    std::printf("%-6s %6zu %10.1f %11.1f %12.1f %6.2f %9s %10zu\n", format.c_str(), numbers.size(), render_ms,
+                convert_ms, serial_ms, ratio, peak, output.size());
+    char goal[160];
+    if (format == "apng" || format == "gif") {
+      const double limit = format == "apng" ? 2.5 : 4.0;
+      std::snprintf(goal, sizeof goal, "%s: conversion %.2f x the one-thread render time, goal at most %.1f x: %s",
+                    format.c_str(), ratio, limit, ratio <= limit ? "met" : "NOT met");
+    } else if (format == "png") {
+      std::snprintf(goal, sizeof goal, "png: one frame on one worker; %.1f ms with one worker, %.1f ms by default",
+                    serial_ms, convert_ms);
+    } else {
+      std::snprintf(goal, sizeof goal, "webp: reported only (%.2f x; libwebp encodes the frames one by one)", ratio);
     }
-    if (format == "gif") {
-      std::vector<Frame> frames = Distinct(Render(sticker, numbers));
-      for (Frame& f : frames) GifPixels(f);
-      Palette palette;
-      bool transparent = false;
-      const double quantize_ms = MedianMs([&] {
-        medianCutQuantizer quantizer;
-        palette = quantizer.quantizeMultiple({}, 256, frames);
-        transparent = quantizer.reserveTransparent;
-      });
-      const double map_ms = MedianMs([&] {
-        PaletteMapper mapper(palette, transparent, static_cast<uint8_t>(palette.size()));
-        for (const Frame& f : frames) mapper.Map(f);
-      });
-      char note[240];
-      std::snprintf(note, sizeof note,
-                    "gif: quantization %.1f ms (%.0f %% of the conversion), palette mapping %.1f ms (%.0f %%); "
-                    "goal quantization below half: %s",
-                    quantize_ms, 100 * quantize_ms / convert_ms, map_ms, 100 * map_ms / convert_ms,
-                    quantize_ms < convert_ms / 2 ? "met" : "NOT met");
-      notes.push_back(note);
-    }
-    std::printf("%-6s %7zu %11.1f %13.1f %7.1f %12zu %13s\n", format.c_str(), numbers.size(), render_ms, convert_ms,
-                convert_ms / render_ms, output.size(), deflate_column.c_str());
+    goals.push_back(goal);
   }
   std::printf("\n");
-  for (const std::string& note : notes) std::printf("%s\n", note.c_str());
-  std::printf("webp: reported only\n");
+  for (const std::string& goal : goals) std::printf("%s\n", goal.c_str());
+  if (!peak_known) std::printf("peak resident size unknown: /proc/self/clear_refs cannot be written\n");
   return 0;
 }

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include "vantrel/libvantrel/gzip.h"
 #include "vantrel/libvantrel/imagewriter.h"
 #include "vantrel/libvantrel/limits.h"
+#include "vantrel/libvantrel/ordered.h"
 #include "vecplay/vecplay.h"
 
 namespace vantrel::libvantrel {
@@ -71,6 +74,27 @@ unsigned ScaledSide(size_t side, float scale) {
   return static_cast<unsigned>(scaled);
 }
 
+base::Result<std::string> FrameMemoryExceeded() {
+  return {"", base::Error("Animation frames exceed " + std::to_string(kMaxFrameMemoryBytes) + " bytes")};
+}
+
+// Encoded bytes that, with the frames in flight, would pass the frame memory.
+bool EncodedOverLimit(uint64_t encoded) { return encoded > kMaxFrameMemoryBytes - kMaxFramesInFlightBytes; }
+
+// One worker per processor unless the test or benchmark says otherwise; never
+// more than the frames, and fewer when their buffers or the animation copies
+// would pass their bounds.
+unsigned WorkerCount(unsigned wanted, size_t frames, uint64_t frame_bytes, size_t text_bytes, bool keeps_frames) {
+  uint64_t count = wanted != 0 ? wanted : ProcessorCount();
+  count = std::min<uint64_t>(count, frames);
+  if (!keeps_frames) {
+    const uint64_t buffers = kMaxFramesInFlightBytes / std::max<uint64_t>(frame_bytes, 1);
+    count = std::min<uint64_t>(count, buffers > 4 ? (buffers - 4) / 2 : 1);
+  }
+  count = std::min<uint64_t>(count, 1 + kMaxAnimationCopyBytes / std::max<size_t>(text_bytes, 1));
+  return static_cast<unsigned>(std::max<uint64_t>(count, 1));
+}
+
 }  // namespace
 
 std::vector<float> SampleTimes(float duration, float step, size_t max_count) {
@@ -87,6 +111,11 @@ base::Result<std::string> ImportFromFile(const std::string& path, const Converte
 }
 
 base::Result<std::string> ImportFromData(std::string_view data, const ConverterOptions& options) {
+  return ImportFromData(data, options, ConversionSettings{});
+}
+
+base::Result<std::string> ImportFromData(std::string_view data, const ConverterOptions& options,
+                                         const ConversionSettings& settings) {
   // rlottie would otherwise keep every parsed animation for the whole process.
   static std::once_flag disabled_cache;
   std::call_once(disabled_cache, [] { vecplay::LottieConfigureModelCacheSize(0); });
@@ -106,7 +135,6 @@ base::Result<std::string> ImportFromData(std::string_view data, const ConverterO
 
   vecplay::LottieAnimation animation = vecplay::LottieAnimationFromData(json.content, "", "");
   if (!animation) return fail("Failed to import lottie animation data");
-  json.content = std::string();
 
   const vecplay::AnimationSize size = vecplay::LottieAnimationGetSize(animation);
   const unsigned width = ScaledSide(size.width, options.GetScale());
@@ -140,25 +168,67 @@ base::Result<std::string> ImportFromData(std::string_view data, const ConverterO
     if (times.size() > kMaxSampledFrames) {
       return fail("Animation needs more than " + std::to_string(kMaxSampledFrames) + " frames");
     }
-    if (times.size() * frame_bytes > kMaxFrameMemoryBytes) {
-      return fail("Animation frames exceed " + std::to_string(kMaxFrameMemoryBytes) + " bytes");
+    if (writer->KeepsFrames() && times.size() * frame_bytes > kMaxFrameMemoryBytes) {
+      return FrameMemoryExceeded();
     }
   } else if (times.size() > 1) {
     times.resize(1);
   }
+  std::vector<size_t> frame_numbers;
+  for (float t : times) frame_numbers.push_back(vecplay::LottieAnimationGetFrameAtPos(animation, t / duration));
 
-  for (float t : times) {
-    const size_t frame_number = vecplay::LottieAnimationGetFrameAtPos(animation, t / duration);
-    std::vector<uint8_t> buffer(frame_bytes);
-    if (!vecplay::LottieAnimationRender(animation, frame_number, buffer, width, height, 4 * size_t{width})) {
-      return fail("Failed to add frame:render buffer refused");
-    }
-    base::Error err = writer->AddFrame(imageFromBuffer(std::move(buffer), width, height), sample_rate);
-    if (err) return {"", base::Wrap("Failed to add frame:", err)};
-  }
-  vecplay::LottieAnimationDestroy(animation);
+  const unsigned workers = WorkerCount(settings.workers, frame_numbers.size(), frame_bytes, json.content.size(),
+                                       writer->KeepsFrames());
+  writer->UseSettings(workers, settings.inject_failure);
+  auto injected = [&](FailurePoint point, size_t frame) {
+    return settings.inject_failure && settings.inject_failure(point, frame);
+  };
 
+  // rlottie's animation object renders on one thread at a time: every worker
+  // but the first loads one of its own from the same text, on its first frame.
+  std::vector<vecplay::LottieAnimation> animations(workers);
+  animations[0] = std::move(animation);
+  struct Rendered {
+    Frame frame;
+    base::Error error;
+  };
+  std::atomic<bool> over_memory{false};
+  const bool counts_encoded = !writer->KeepsFrames();
+  base::Error err = RunInOrder<Rendered>(
+      workers, frame_numbers.size(),
+      [&](size_t i, unsigned worker) -> Rendered {
+        vecplay::LottieAnimation& own = animations[worker];
+        if (!own) own = vecplay::LottieAnimationFromData(json.content, "", "");
+        if (!own) return {Frame{}, base::Error("Failed to import lottie animation data")};
+        std::vector<uint8_t> buffer(frame_bytes);
+        if (injected(FailurePoint::kRender, i) ||
+            !vecplay::LottieAnimationRender(own, frame_numbers[i], buffer, width, height, 4 * size_t{width})) {
+          return {Frame{}, base::Error("Failed to add frame:render buffer refused")};
+        }
+        Frame frame = imageFromBuffer(std::move(buffer), width, height);
+        writer->PrepareFrame(frame);
+        return {std::move(frame), base::Error()};
+      },
+      [&](size_t, Rendered rendered) -> Turn {
+        if (rendered.error) return {std::move(rendered.error), nullptr};
+        Admission admission = writer->AdmitFrame(std::move(rendered.frame), sample_rate);
+        if (admission.error) return {base::Wrap("Failed to add frame:", admission.error), nullptr};
+        if (!admission.finish) return {};
+        return {base::Error(), [&, finish = std::move(admission.finish)] {
+                  finish();
+                  if (counts_encoded && EncodedOverLimit(writer->EncodedBytes())) over_memory = true;
+                }};
+      },
+      &over_memory);
+  animations.clear();
+  json.content = std::string();
+
+  // The encoded bytes only grow and come from frames taken in order, so the
+  // answer is the same for every worker count.
+  if (over_memory) return FrameMemoryExceeded();
+  if (err) return {"", err};
   std::string result = writer->Result();
+  if (counts_encoded && EncodedOverLimit(result.size())) return FrameMemoryExceeded();
   if (result.empty()) return fail("Failed to encode image");
   return {std::move(result), base::Error()};
 }

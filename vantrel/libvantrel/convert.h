@@ -5,6 +5,11 @@
 // at min(fps, 50) per second, renders each and hands it to the writer of the
 // chosen format. PNG takes only the frame at position 0.
 //
+// Frames are rendered and encoded on worker threads, one per processor (each
+// with its own rlottie animation), and reach the writer in frame order. An
+// error in a frame ends the conversion with that frame's text, the first in
+// frame order winning; every worker has stopped when ImportFromData returns.
+//
 // Errors are plain texts: a fixed prefix directly followed by the cause, e.g.
 // "Failed to create gzip reader:EOF".
 #pragma once
@@ -16,6 +21,7 @@
 
 #include "base/error.h"
 #include "vantrel/libvantrel/options.h"
+#include "vantrel/libvantrel/settings.h"
 
 namespace vantrel::libvantrel {
 
@@ -26,6 +32,11 @@ base::Result<std::string> ImportFromFile(const std::string& path, const Converte
 
 // Converts the bytes of one sticker into the bytes of one image file.
 base::Result<std::string> ImportFromData(std::string_view data, const ConverterOptions& options);
+
+// The same with internal settings (worker count, failure injection); the
+// bytes are the same for every worker count.
+base::Result<std::string> ImportFromData(std::string_view data, const ConverterOptions& options,
+                                         const ConversionSettings& settings);
 
 // The sampling times of an animation of `duration` seconds: 0, step,
 // step + step, ... while below `duration`, accumulated in float. Stops after

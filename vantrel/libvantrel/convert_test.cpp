@@ -190,7 +190,6 @@ TEST(ConvertTest, FailuresAndLimits) {
        "Animation has no frames"},
       {"endless", Gzip(testing::EmptyJson(R"("fr":60,"ip":0,"op":1000000000,"w":8,"h":8)")), "apng",
        "Animation needs more than 3000 frames"},
-      {"frame memory", Gzip(big_empty), "webp", "Animation frames exceed 1073741824 bytes"},
       {"frame memory gif", Gzip(big_empty), "gif", "Animation frames exceed 1073741824 bytes"},
   };
   for (const Case& c : cases) {

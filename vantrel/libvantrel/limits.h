@@ -10,7 +10,13 @@
 //   4. frame rate finite and > 0 as a float               "Unsupported animation frame rate"
 //   5. at least one frame                                 "Animation has no frames"
 //   6. sampled frames (animated formats)                  "Animation needs more than 3000 frames"
-//   7. sampled frames * w * h * 4 (animated formats)      "Animation frames exceed 1073741824 bytes"
+//   7. sampled frames * w * h * 4 (GIF)                   "Animation frames exceed 1073741824 bytes"
+//
+// APNG and WebP keep encoded frames, not rendered ones, so for them the same
+// text is given when the frames in flight (bounded by kMaxFramesInFlightBytes,
+// counted as that bound) plus the encoded bytes would pass
+// kMaxFrameMemoryBytes; this is known only while or after the frames are
+// encoded, and it comes before any error of a frame.
 #pragma once
 
 #include <cstdint>
@@ -25,5 +31,12 @@ inline constexpr float kMaxCanvasSide = 4096.0f;
 inline constexpr uint64_t kMaxSampledFrames = 3000;
 // Most bytes of rendered frames an animated output may hold.
 inline constexpr uint64_t kMaxFrameMemoryBytes = uint64_t{1} << 30;
+// Most bytes of frame-sized buffers the workers of a conversion hold at once:
+// each worker a frame and a compression buffer, the writer up to four more
+// (the previous frame, libwebp's canvases). The worker count is lowered to fit.
+inline constexpr uint64_t kMaxFramesInFlightBytes = uint64_t{512} << 20;
+// Each worker but the first parses its own copy of the animation; the worker
+// count is lowered so that the copies' texts stay within this.
+inline constexpr uint64_t kMaxAnimationCopyBytes = uint64_t{64} << 20;
 
 }  // namespace vantrel::libvantrel

@@ -36,31 +36,36 @@ base::Result<std::string> DeflateFrame(const Frame& frame) {
   // gradients, anti-aliased edges) that compresses smaller than the per-row
   // minimum-sum choice among the five filters, and deflates two to three
   // times faster.
+  //
+  // Rows are made straight one at a time and fed to zlib as they are made;
+  // zlib's output does not depend on how its input is cut. The output buffer
+  // has room for the worst case, and the result is an exact copy of what was
+  // used, so a kept frame holds no slack.
   const size_t length = frame.Stride();
-  std::vector<uint8_t> filtered((length + 1) * frame.height);
-  for (unsigned y = 0; y < frame.height; ++y) {
-    uint8_t* line = filtered.data() + y * (length + 1);
-    line[0] = 0;
-    Unpremultiply(frame.pixels.data() + y * length, line + 1, frame.width);
-  }
+  std::vector<uint8_t> row(length + 1, 0);
   z_stream stream{};
   if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) {
     return {"", base::Error("png: cannot start zlib deflate")};
   }
-  std::string out(deflateBound(&stream, filtered.size()), '\0');
-  stream.next_in = filtered.data();
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
   // Frames are at most 4096 x 4096, far below zlib's 32-bit counts.
-  stream.avail_in = static_cast<uInt>(filtered.size());
+  std::vector<uint8_t> out(deflateBound(&stream, (length + 1) * frame.height));
+  stream.next_out = out.data();
   stream.avail_out = static_cast<uInt>(out.size());
-  const int status = deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
+  int status = Z_OK;
+  for (unsigned y = 0; y < frame.height && status == Z_OK; ++y) {
+    Unpremultiply(frame.pixels.data() + y * length, row.data() + 1, frame.width);
+    stream.next_in = row.data();
+    stream.avail_in = static_cast<uInt>(row.size());
+    status = deflate(&stream, Z_NO_FLUSH);
+  }
+  if (status == Z_OK) status = deflate(&stream, Z_FINISH);
+  std::string result(reinterpret_cast<const char*>(out.data()), stream.total_out);
   deflateEnd(&stream);
   if (status != Z_STREAM_END) return {"", base::Error("png: zlib deflate failed")};
-  return {std::move(out), base::Error()};
+  return {std::move(result), base::Error()};
 }
 
-std::string AssemblePng(unsigned width, unsigned height, const std::vector<PngFrameRecord>& records) {
+std::string AssemblePng(unsigned width, unsigned height, std::vector<PngFrameRecord>&& records) {
   if (records.empty()) return "";
   const bool animated = records.size() > 1;
   std::string out("\x89PNG\r\n\x1a\n", 8);
@@ -80,7 +85,7 @@ std::string AssemblePng(unsigned width, unsigned height, const std::vector<PngFr
 
   uint32_t sequence = 0;
   for (size_t i = 0; i < records.size(); ++i) {
-    const PngFrameRecord& record = records[i];
+    PngFrameRecord& record = records[i];
     if (animated) {
       std::string fctl;
       PutUint32(fctl, sequence++);
@@ -102,6 +107,8 @@ std::string AssemblePng(unsigned width, unsigned height, const std::vector<PngFr
       fdat += record.zlib_data;
       PutChunk(out, "fdAT", fdat);
     }
+    // Released as it is copied, so the file and the records are not held twice.
+    record.zlib_data = std::string();
   }
   PutChunk(out, "IEND", "");
   return out;

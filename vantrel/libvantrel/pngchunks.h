@@ -28,7 +28,7 @@ struct PngFrameRecord {
 // Assembles a PNG file of width x height. With one record the result is a
 // plain PNG (no acTL, no fcTL); with more, an APNG that loops for ever, every
 // frame covering the canvas, disposed to the background and replacing it.
-// No records give empty bytes.
-std::string AssemblePng(unsigned width, unsigned height, const std::vector<PngFrameRecord>& records);
+// No records give empty bytes. The records' data is released as it is copied.
+std::string AssemblePng(unsigned width, unsigned height, std::vector<PngFrameRecord>&& records);
 
 }  // namespace vantrel::libvantrel

@@ -1,8 +1,8 @@
 #include "vantrel/libvantrel/quantizer.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
-#include <limits>
 
 namespace vantrel::libvantrel {
 namespace {
@@ -16,99 +16,107 @@ uint8_t Channel(const colorPriority& c, colorAxis axis) {
   return c.b;
 }
 
-// The open-addressing table that counts colours.
-//
-// A colour's first slot is its key R*65536 + G*256 + B modulo the table size
-// d; on a collision the probes go to key + 2, key + 5, key + 9, ... The probe
-// sequence repeats with a period dividing 2d, and for sizes that are not powers
-// of two it reaches only part of the table, so after 2d probes the search goes
-// on linearly from the last probed slot, and a full table doubles. Where the
-// quadratic probes find a slot, the table order is theirs alone.
-class ColorTable {
- public:
-  explicit ColorTable(size_t size) : slots_(size) {}
+void AddWeight(colorPriority& entry, uint32_t weight) {
+  // A zero weight would make the slot look free; saturate instead.
+  entry.p = entry.p > UINT32_MAX - weight ? UINT32_MAX : entry.p + weight;
+}
 
-  void Add(Rgba color, uint32_t weight) {
-    // Runs of one colour are common; they hit the same slot again.
-    if (last_slot_ != kNone && color == last_color_) {
-      AddWeight(slots_[last_slot_], weight);
-      return;
-    }
-    size_t slot = Find(slots_, color);
-    if (slot == kNone) {
-      Grow();
-      slot = Find(slots_, color);
-    }
-    colorPriority& entry = slots_[slot];
-    AddWeight(entry, weight);
-    entry.r = color.r;
-    entry.g = color.g;
-    entry.b = color.b;
-    entry.a = color.a;
-    last_slot_ = slot;
-    last_color_ = color;
+bool Fits(const colorPriority& entry, Rgba color) {
+  return entry.p == 0 || (entry.r == color.r && entry.g == color.g && entry.b == color.b && entry.a == color.a);
+}
+
+constexpr size_t kNoSlot = SIZE_MAX;
+
+// The slot for `color` in the d-slot table: free or holding the same colour.
+// kNoSlot when the table has neither.
+size_t FindSlot(const std::vector<colorPriority>& slots, Rgba color) {
+  const uint64_t d = slots.size();
+  const uint64_t key = (uint64_t{color.r} << 16) | (uint64_t{color.g} << 8) | color.b;
+  uint64_t slot = key % d;
+  // The step before probe k (from 1) is k + 1, and it stays below 2d + 2, so
+  // the slot is kept reduced by subtraction.
+  for (uint64_t k = 1;; ++k) {
+    if (Fits(slots[slot], color)) return slot;
+    if (k == 2 * d) break;
+    slot += (k + 1) % d;
+    if (slot >= d) slot -= d;
   }
-
-  // The used slots, in slot order.
-  std::vector<colorPriority> Compact() && {
-    size_t kept = 0;
-    for (const colorPriority& entry : slots_) {
-      if (entry.p != 0) slots_[kept++] = entry;
-    }
-    slots_.resize(kept);
-    return std::move(slots_);
+  for (uint64_t i = 1; i < d; ++i) {
+    uint64_t next = (slot + i) % d;
+    if (Fits(slots[next], color)) return next;
   }
+  return kNoSlot;
+}
 
- private:
-  static constexpr size_t kNone = std::numeric_limits<size_t>::max();
-
-  static void AddWeight(colorPriority& entry, uint32_t weight) {
-    // A zero weight would make the slot look free; saturate instead.
-    entry.p = entry.p > UINT32_MAX - weight ? UINT32_MAX : entry.p + weight;
-  }
-
-  static bool Fits(const colorPriority& entry, Rgba color) {
-    return entry.p == 0 ||
-           (entry.r == color.r && entry.g == color.g && entry.b == color.b && entry.a == color.a);
-  }
-
-  // The slot for `color`: free or holding the same colour. kNone when the
-  // table has neither.
-  static size_t Find(const std::vector<colorPriority>& slots, Rgba color) {
-    const uint64_t d = slots.size();
-    const uint64_t key = (uint64_t{color.r} << 16) | (uint64_t{color.g} << 8) | color.b;
-    uint64_t slot = key % d;
-    // The step before probe k (from 1) is k + 1, and it stays below 2d + 2,
-    // so the slot is kept reduced by subtraction.
-    for (uint64_t k = 1;; ++k) {
-      if (Fits(slots[slot], color)) return slot;
-      if (k == 2 * d) break;
-      slot += (k + 1) % d;
-      if (slot >= d) slot -= d;
-    }
-    for (uint64_t i = 1; i < d; ++i) {
-      uint64_t next = (slot + i) % d;
-      if (Fits(slots[next], color)) return next;
-    }
-    return kNone;
-  }
-
-  void Grow() {
-    std::vector<colorPriority> grown(2 * slots_.size());
-    for (const colorPriority& entry : slots_) {
-      if (entry.p == 0) continue;
-      grown[Find(grown, Rgba{entry.r, entry.g, entry.b, entry.a})] = entry;
-    }
-    slots_ = std::move(grown);
-    last_slot_ = kNone;
-  }
-
-  std::vector<colorPriority> slots_;
-  size_t last_slot_ = kNone;
-  Rgba last_color_;
-};
+Rgba ColorOf(const colorPriority& c) { return Rgba{c.r, c.g, c.b, c.a}; }
 
 }  // namespace
+
+size_t ColorCounter::Slot(uint32_t key) const {
+  // The high bits of a Fibonacci hash: the low byte of a key is alpha, which
+  // is the same for most colours.
+  return static_cast<size_t>((uint64_t{key} * 0x9E3779B97F4A7C15u) >> shift_);
+}
+
+void ColorCounter::Add(Rgba color, uint32_t weight) {
+  const uint32_t key = (uint32_t{color.r} << 24) | (uint32_t{color.g} << 16) | (uint32_t{color.b} << 8) | color.a;
+  if (key != last_key_) {
+    size_t slot = Slot(key);
+    while (keys_[slot] != 0 && keys_[slot] != key) slot = (slot + 1) & (keys_.size() - 1);
+    if (keys_[slot] == 0) {
+      keys_[slot] = key;
+      places_[slot] = static_cast<uint32_t>(colors_.size());
+      colors_.push_back(colorPriority{0, color.r, color.g, color.b, color.a});
+    }
+    last_key_ = key;
+    last_place_ = places_[slot];
+    if (2 * colors_.size() > keys_.size()) Grow();
+  }
+  AddWeight(colors_[last_place_], weight);
+}
+
+void ColorCounter::Grow() {
+  std::vector<uint32_t> keys = std::move(keys_);
+  std::vector<uint32_t> places = std::move(places_);
+  keys_.assign(2 * keys.size(), 0);
+  places_.assign(keys_.size(), 0);
+  --shift_;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == 0) continue;
+    size_t slot = Slot(keys[i]);
+    while (keys_[slot] != 0) slot = (slot + 1) & (keys_.size() - 1);
+    keys_[slot] = keys[i];
+    places_[slot] = places[i];
+  }
+}
+
+void ColorTable::Add(const std::vector<colorPriority>& colors) {
+  for (const colorPriority& c : colors) counter_.Add(ColorOf(c), c.p);
+}
+
+std::vector<colorPriority> ColorTable::Compact() && {
+  // A table of no slots cannot hold a colour; one slot behaves the same.
+  std::vector<colorPriority> slots(std::max<size_t>(size_, 1));
+  for (const colorPriority& c : counter_.Colors()) {
+    size_t slot = FindSlot(slots, ColorOf(c));
+    if (slot == kNoSlot) {
+      // Full: double the table, placing the colours already there in slot order.
+      std::vector<colorPriority> grown(2 * slots.size());
+      for (const colorPriority& placed : slots) {
+        if (placed.p != 0) grown[FindSlot(grown, ColorOf(placed))] = placed;
+      }
+      slots = std::move(grown);
+      slot = FindSlot(slots, ColorOf(c));
+    }
+    slots[slot] = c;
+  }
+  size_t kept = 0;
+  for (const colorPriority& entry : slots) {
+    if (entry.p != 0) slots[kept++] = entry;
+  }
+  slots.resize(kept);
+  return slots;
+}
 
 std::pair<uint8_t, colorAxis> colorBucket::span() const {
   struct constraint {
@@ -192,24 +200,59 @@ std::vector<colorPriority> medianCutQuantizer::buildBucketMultiple(const std::ve
   if (table_size == 0) return {};
   ColorTable table(table_size);
   for (const Frame& image : images) {
-    // Every frame has the first one's size; a smaller one is read only where it
-    // has pixels.
-    const unsigned rows = std::min(height, image.height);
-    const unsigned columns = std::min(width, image.width);
-    for (unsigned y = 0; y < rows; ++y) {
-      const uint8_t* pixel = image.pixels.data() + y * image.Stride();
-      for (unsigned x = 0; x < columns; ++x, pixel += 4) {
-        if (pixel[3] == 0) {
-          reserveTransparent = true;
-          continue;
-        }
-        const uint32_t weight = weighting ? weighting(image, x, y) : 1;
-        if (weight == 0) continue;
-        table.Add(Rgba{pixel[0], pixel[1], pixel[2], pixel[3]}, weight);
-      }
-    }
+    if (addPixels(table, image, width, height)) reserveTransparent = true;
   }
   return std::move(table).Compact();
+}
+
+namespace {
+
+// Calls add(color, weight) for every counted pixel of `image` within `width` x
+// `height`, rows from top to bottom, until add returns false; true when some
+// pixel has alpha 0.
+template <class Add>
+bool ForEachCountedPixel(const Frame& image, unsigned width, unsigned height,
+                         const medianCutQuantizer::Weighting& weighting, Add add) {
+  bool transparent = false;
+  // Every frame has the first one's size; a smaller one is read only where it
+  // has pixels.
+  const unsigned rows = std::min(height, image.height);
+  const unsigned columns = std::min(width, image.width);
+  for (unsigned y = 0; y < rows; ++y) {
+    const uint8_t* pixel = image.pixels.data() + y * image.Stride();
+    for (unsigned x = 0; x < columns; ++x, pixel += 4) {
+      if (pixel[3] == 0) {
+        transparent = true;
+        continue;
+      }
+      const uint32_t weight = weighting ? weighting(image, x, y) : 1;
+      if (weight == 0) continue;
+      if (!add(Rgba{pixel[0], pixel[1], pixel[2], pixel[3]}, weight)) return transparent;
+    }
+  }
+  return transparent;
+}
+
+}  // namespace
+
+bool medianCutQuantizer::addPixels(ColorTable& table, const Frame& image, unsigned width, unsigned height) const {
+  return ForEachCountedPixel(image, width, height, weighting, [&](Rgba color, uint32_t weight) {
+    table.Add(color, weight);
+    return true;
+  });
+}
+
+FrameColors medianCutQuantizer::countColors(const Frame& image, unsigned width, unsigned height,
+                                            size_t max_colors) const {
+  FrameColors result;
+  ColorCounter counter;
+  result.transparent = ForEachCountedPixel(image, width, height, weighting, [&](Rgba color, uint32_t weight) {
+    counter.Add(color, weight);
+    return counter.Size() <= max_colors;
+  });
+  if (counter.Size() > max_colors) return FrameColors{{}, false, false};
+  result.colors = std::move(counter).TakeColors();
+  return result;
 }
 
 Palette medianCutQuantizer::palettize(Palette palette, const std::vector<colorBucket>& buckets) const {

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,34 +18,44 @@
 namespace vantrel::libvantrel {
 
 // Animated PNG. A run of identical frames becomes one record whose delay is
-// the sum of theirs; each record is compressed when it arrives, so only the
-// previous raw frame is kept.
+// the sum of theirs. A record's pixels are deflated by its admission's finish,
+// so only the previous raw frame (for the next comparison) and the compressed
+// records are kept.
 class toapng final : public imageWriter {
  public:
-  base::Error AddFrame(Frame frame, unsigned fps) override;
   std::string Result() override;
   bool SupportsAnimation() const override { return true; }
+  uint64_t EncodedBytes() const override;
   void init(unsigned width, unsigned height, const ConverterOptions& options) override;
 
  private:
+  Admission Admit(Frame frame, unsigned fps, size_t index) override;
+  void Deflate(size_t record, size_t index, const Frame& frame);
+
   unsigned width_ = 0;
   unsigned height_ = 0;
+  std::shared_ptr<const Frame> prev_frame_;  // shared with the finish that deflates it
+  mutable std::mutex mutex_;                 // guards the fields below, which finish work writes
   std::vector<PngFrameRecord> records_;
-  std::optional<Frame> prev_frame_;
-  base::Error failure_;  // a deflate failure, which makes Result empty
+  uint64_t encoded_bytes_ = 0;
+  bool failed_ = false;  // a deflate failed, which makes Result empty
 };
 
 // Animated GIF with one global palette for all frames, quantized by median cut
 // when Result is called. GIF has one transparent palette entry and no partial
-// alpha, so Result first turns every frame into GifPixels.
+// alpha, so Result first turns every frame into GifPixels. Result counts the
+// colours of the frames and maps them to the palette on the worker count,
+// while giflib encodes the mapped frames in order.
 class togif final : public imageWriter {
  public:
-  base::Error AddFrame(Frame frame, unsigned fps) override;
   std::string Result() override;
   bool SupportsAnimation() const override { return true; }
+  bool KeepsFrames() const override { return true; }
   void init(unsigned width, unsigned height, const ConverterOptions& options) override;
 
  private:
+  Admission Admit(Frame frame, unsigned fps, size_t index) override;
+
   unsigned width_ = 0;
   unsigned height_ = 0;
   std::vector<Frame> images_;
@@ -54,16 +65,19 @@ class togif final : public imageWriter {
 // Still PNG of the first frame.
 class topng final : public imageWriter {
  public:
-  base::Error AddFrame(Frame frame, unsigned fps) override;
   std::string Result() override { return result_; }
   bool SupportsAnimation() const override { return false; }
   void init(unsigned, unsigned, const ConverterOptions&) override {}
 
  private:
+  Admission Admit(Frame frame, unsigned fps, size_t index) override;
+
   std::string result_;
 };
 
-// Animated WebP through libwebp's animation encoder.
+// Animated WebP through libwebp's animation encoder, which takes the frames
+// one by one and keeps only its encoded data and a few canvases. Frames are
+// made straight-alpha when prepared, off the encoder's turn.
 class towebp final : public imageWriter {
  public:
   towebp() = default;
@@ -71,16 +85,17 @@ class towebp final : public imageWriter {
   towebp& operator=(const towebp&) = delete;
   ~towebp() override;
 
-  base::Error AddFrame(Frame frame, unsigned fps) override;
   std::string Result() override;
   bool SupportsAnimation() const override { return true; }
   void init(unsigned width, unsigned height, const ConverterOptions& options) override;
 
  private:
+  void Prepare(Frame& frame) const override;
+  Admission Admit(Frame frame, unsigned fps, size_t index) override;
+
   int timestamp_ = 0;
   WebPAnimEncoder* webpanim_ = nullptr;
   WebPConfig config_{};
-  std::vector<uint8_t> straight_;  // scratch for the un-premultiplied frame
 };
 
 // The GIF frame delay in hundredths of a second at `fps`, truncated: 3 at 30.
@@ -103,19 +118,32 @@ size_t NearestPaletteIndex(const Palette& palette, Rgba color);
 // Maps pixels to indices of a palette: alpha 0 gives `transparent` when
 // `has_transparent`, any other pixel the nearest entry for its red, green and
 // blue. Alpha is left out of the lookup key, so the first alpha met decides
-// for a colour. One mapper keeps one lookup cache for all frames it maps.
+// for a colour. One mapper keeps one lookup cache for all frames it maps and
+// belongs to one thread; for GifPixels frames (alpha 0 or 255 only) every
+// mapper gives the same indices.
 class PaletteMapper {
  public:
   PaletteMapper(const Palette& palette, bool has_transparent, uint8_t transparent);
 
   // One index per pixel, rows from top to bottom, pixels from left to right.
   std::vector<uint8_t> Map(const Frame& frame);
+  // The same indices, written over the first width * height bytes of the
+  // frame's own pixels.
+  void MapInPlace(Frame& frame);
+  // Looks up `colors` as if met first, in this order, computing their nearest
+  // entries on up to `workers` threads; pixels of these colours then cost one
+  // cache probe. A copy of the mapper keeps what it learned.
+  void Learn(const std::vector<colorPriority>& colors, unsigned workers);
 
  private:
+  // `out` may be `in`: index i is written after pixel i is read.
+  void MapPixels(const uint8_t* in, uint8_t* out, size_t count);
   uint8_t Lookup(uint32_t key, Rgba color);
+  void Remember(uint32_t key, uint8_t index, size_t slot);
+  size_t CacheSlot(uint32_t stored) const;
   void GrowCache();
 
-  const Palette& palette_;
+  const Palette* palette_;
   bool has_transparent_;
   uint8_t transparent_;
   // Open-addressing cache: key + 1 (0 marks a free slot) and the index found.

@@ -1,0 +1,35 @@
+// Settings of a conversion that users do not choose: tests and the benchmark
+// set them, the command line leaves them at their defaults.
+//
+//   ConversionSettings settings;
+//   settings.workers = 1;  // everything on the calling thread
+//   auto [bytes, err] = ImportFromData(data, *options, settings);
+//
+// The output bytes are the same for every worker count.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace vantrel::libvantrel {
+
+// Where a test may make one frame fail as it would fail by itself.
+enum class FailurePoint {
+  kRender,  // rlottie refuses the render buffer
+  kEncode,  // the frame's encoder fails: deflate (PNG, APNG) or libwebp (WebP)
+};
+
+struct ConversionSettings {
+  // Threads that render and encode frames; 0: one per processor the process
+  // may run on. Never more than the frames, and fewer for very large canvases
+  // or animation texts (limits.h).
+  unsigned workers = 0;
+  // For tests: true makes that point fail for the frame of that sampling
+  // index (0 for the first sampled frame). Called from worker threads.
+  std::function<bool(FailurePoint point, size_t frame)> inject_failure;
+};
+
+// The processors in this process's affinity mask (at least 1).
+unsigned ProcessorCount();
+
+}  // namespace vantrel::libvantrel
