@@ -50,6 +50,10 @@ std::string OutputPath(std::string_view input, std::string_view format) {
 }
 
 int Run(std::span<const std::string> args, std::ostream& out) {
+  return Run(args, out, libvantrel::ConversionSettings{});
+}
+
+int Run(std::span<const std::string> args, std::ostream& out, const libvantrel::ConversionSettings& settings) {
   if (args.size() != 2) {
     out << "Usage: vantrel path/to/tgs format (apng, gif, png, webp)\n";
     return 1;
@@ -63,7 +67,7 @@ int Run(std::span<const std::string> args, std::ostream& out) {
   auto options = libvantrel::NewConverterOptions();
   options->SetExtension(format);
 
-  auto [image, err] = libvantrel::ImportFromFile(input, *options);
+  auto [image, err] = libvantrel::ImportFromFile(input, *options, settings);
   if (err) {
     out << "Error in vantrel.ImportFromFile:" << err.Text() << "\n";
     return 3;

@@ -11,10 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include "vantrel/libvantrel/settings.h"
+
 namespace vantrel {
 
 // Runs the program on its arguments (without the program name).
 int Run(std::span<const std::string> args, std::ostream& out);
+// The same with the conversion's internal settings, for tests.
+int Run(std::span<const std::string> args, std::ostream& out, const libvantrel::ConversionSettings& settings);
 
 // The input path with its extension (from the last "." after the last "/")
 // replaced by `format`, or with "." and `format` appended when it has none.

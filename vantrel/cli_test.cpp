@@ -145,6 +145,34 @@ TEST_F(CliTest, AStickerWithoutFramesLeavesTheOutputAlone) {
   EXPECT_EQ(testing::ReadFileForTest(input), sticker);
 }
 
+TEST_F(CliTest, ParallelConversionWithAFailedFrameWritesNoFile) {
+  // 30 frames; one of them fails to render or to encode.
+  const std::string input = Path("square.tgs");
+  Write(input, Sticker());
+  struct Case {
+    std::string format;
+    libvantrel::FailurePoint point;
+    std::string text;
+  } cases[] = {
+      {"apng", libvantrel::FailurePoint::kRender, "Failed to add frame:render buffer refused"},
+      {"apng", libvantrel::FailurePoint::kEncode, "Failed to encode image"},
+      {"gif", libvantrel::FailurePoint::kRender, "Failed to add frame:render buffer refused"},
+      {"webp", libvantrel::FailurePoint::kEncode, "Failed to add frame:Failed to add frame in animation ecoder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format + ": " + c.text);
+    libvantrel::ConversionSettings settings;
+    settings.workers = 8;
+    settings.inject_failure = [&](libvantrel::FailurePoint point, size_t frame) {
+      return point == c.point && frame == 13;
+    };
+    std::ostringstream out;
+    EXPECT_EQ(vantrel::Run(std::vector<std::string>{input, c.format}, out, settings), 3);
+    EXPECT_EQ(out.str(), "Error in vantrel.ImportFromFile:" + c.text + "\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("square." + c.format)));
+  }
+}
+
 // Runs the built program by argument vector with its standard output in a file.
 int RunBinary(const std::vector<std::string>& args, const std::string& out_path) {
   std::vector<char*> argv;

@@ -5,8 +5,10 @@
 // freshly loaded animation; loading is not counted), the time of the whole
 // conversion (ImportFromData, no file I/O) with the default worker count and
 // with one worker, the ratio of the default conversion to the one-thread
-// render, the peak resident size during the default conversions and the
-// output size. Then the goals, as ratios to the one-thread render time.
+// render, the peak resident size of one default conversion (measured in a
+// fresh process, `vantrel_bench --peak FORMAT STICKER`, above its size before
+// the conversion) and the output size. Then the goals, as ratios to the
+// one-thread render time.
 //
 // Usage: vantrel_bench [sticker.tgs]   (default: vantrel/examples/example.tgs)
 
@@ -19,11 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "base/process.h"
 #include "vantrel/libvantrel/convert.h"
 #include "vantrel/libvantrel/gzip.h"
 #include "vantrel/libvantrel/limits.h"
 #include "vantrel/libvantrel/settings.h"
 #include "vantrel/libvantrel/writers.h"
+#include "vantrel/testing/peak_memory.h"
 #include "vecplay/vecplay.h"
 
 namespace {
@@ -46,17 +50,37 @@ double MedianMs(const std::function<void()>& work, const std::function<void()>& 
   return times[kRuns / 2];
 }
 
-// Linux keeps the process's peak resident size (VmHWM); writing 5 to
-// clear_refs starts it again from the current size.
-bool ResetPeakResident() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5"); }
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
-double PeakResidentMiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;  // kB
+// `--peak FORMAT STICKER`: one default conversion; prints the peak resident
+// MiB above the size before it, or "-" when unknown.
+int PrintPeak(const std::string& format, const std::string& path) {
+  const std::string data = ReadAll(path);
+  auto options = NewConverterOptions();
+  options->SetExtension(format);
+  vantrel::testing::PeakMemory peak;
+  auto result = ImportFromData(data, *options);
+  const uint64_t bytes = peak.AboveStart();
+  if (result.err || !peak.Known()) {
+    std::printf("-\n");
+  } else {
+    std::printf("%.1f\n", double(bytes) / (1 << 20));
   }
   return 0;
+}
+
+// The peak of one conversion, in a process of its own, so that what earlier
+// conversions left in the allocator does not count.
+std::string PeakInFreshProcess(const std::string& format, const std::string& path) {
+  base::ProcessResult run = base::Run({"/proc/self/exe", "--peak", format, path});
+  std::string text = run.err ? "-" : run.stdout_text;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
 }
 
 struct Sticker {
@@ -90,16 +114,10 @@ void Render(Sticker& s, const std::vector<size_t>& frame_numbers) {
   }
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--peak") return PrintPeak(argv[2], argv[3]);
   const std::string path = argc > 1 ? argv[1] : std::string(VANTREL_PROJECT_ROOT) + "/vantrel/examples/example.tgs";
   const std::string data = ReadAll(path);
   GunzipResult json = Gunzip(data, kMaxAnimationDataBytes);
@@ -113,7 +131,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rlottie refuses %s\n", path.c_str());
     return 1;
   }
-  const bool peak_known = ResetPeakResident();
   std::printf("sticker %s: %ux%u, %zu sampled frames at %u fps; %u workers by default; median of %d runs\n\n",
               path.c_str(), sticker.width, sticker.height, sticker.animated_frames.size(), options->GetFPS(),
               ProcessorCount(), kRuns);
@@ -139,18 +156,15 @@ int main(int argc, char** argv) {
       output = std::move(result.value);
     };
     const double serial_ms = MedianMs([&] { convert(one_worker); });
-    ResetPeakResident();
     const double convert_ms = MedianMs([&] { convert(ConversionSettings{}); });
-    const double peak_mib = PeakResidentMiB();
+    const std::string peak = PeakInFreshProcess(format, path);
     if (failed) {
       std::printf("%-6s conversion failed\n", format.c_str());
       continue;
     }
     const double ratio = convert_ms / render_ms;
-    char peak[32] = "-";
-    if (peak_known) std::snprintf(peak, sizeof peak, "%.1f", peak_mib);
     std::printf("%-6s %6zu %10.1f %11.1f %12.1f %6.2f %9s %10zu\n", format.c_str(), numbers.size(), render_ms,
-                convert_ms, serial_ms, ratio, peak, output.size());
+                convert_ms, serial_ms, ratio, peak.c_str(), output.size());
     char goal[160];
     if (format == "apng" || format == "gif") {
       const double limit = format == "apng" ? 2.5 : 4.0;
@@ -166,6 +180,5 @@ int main(int argc, char** argv) {
   }
   std::printf("\n");
   for (const std::string& goal : goals) std::printf("%s\n", goal.c_str());
-  if (!peak_known) std::printf("peak resident size unknown: /proc/self/clear_refs cannot be written\n");
   return 0;
 }

@@ -14,7 +14,7 @@
 #include "vantrel/libvantrel/gzip.h"
 #include "vantrel/libvantrel/imagewriter.h"
 #include "vantrel/libvantrel/limits.h"
-#include "vantrel/libvantrel/ordered.h"
+#include "vantrel/libvantrel/pool.h"
 #include "vecplay/vecplay.h"
 
 namespace vantrel::libvantrel {
@@ -82,16 +82,14 @@ base::Result<std::string> FrameMemoryExceeded() {
 bool EncodedOverLimit(uint64_t encoded) { return encoded > kMaxFrameMemoryBytes - kMaxFramesInFlightBytes; }
 
 // One worker per processor unless the test or benchmark says otherwise; never
-// more than the frames, and fewer when their buffers or the animation copies
-// would pass their bounds.
-unsigned WorkerCount(unsigned wanted, size_t frames, uint64_t frame_bytes, size_t text_bytes, bool keeps_frames) {
+// more than the frames, and fewer when their buffers would pass their bound.
+unsigned WorkerCount(unsigned wanted, size_t frames, uint64_t frame_bytes, bool keeps_frames) {
   uint64_t count = wanted != 0 ? wanted : ProcessorCount();
   count = std::min<uint64_t>(count, frames);
   if (!keeps_frames) {
     const uint64_t buffers = kMaxFramesInFlightBytes / std::max<uint64_t>(frame_bytes, 1);
     count = std::min<uint64_t>(count, buffers > 4 ? (buffers - 4) / 2 : 1);
   }
-  count = std::min<uint64_t>(count, 1 + kMaxAnimationCopyBytes / std::max<size_t>(text_bytes, 1));
   return static_cast<unsigned>(std::max<uint64_t>(count, 1));
 }
 
@@ -104,10 +102,15 @@ std::vector<float> SampleTimes(float duration, float step, size_t max_count) {
 }
 
 base::Result<std::string> ImportFromFile(const std::string& path, const ConverterOptions& options) {
+  return ImportFromFile(path, options, ConversionSettings{});
+}
+
+base::Result<std::string> ImportFromFile(const std::string& path, const ConverterOptions& options,
+                                         const ConversionSettings& settings) {
   FileContent file = ReadBoundedFile(path);
   if (file.err) return {"", base::Wrap("Error when opening file:", file.err)};
   if (file.too_large) return {"", DataTooLarge()};
-  return ImportFromData(file.bytes, options);
+  return ImportFromData(file.bytes, options, settings);
 }
 
 base::Result<std::string> ImportFromData(std::string_view data, const ConverterOptions& options) {
@@ -135,6 +138,7 @@ base::Result<std::string> ImportFromData(std::string_view data, const ConverterO
 
   vecplay::LottieAnimation animation = vecplay::LottieAnimationFromData(json.content, "", "");
   if (!animation) return fail("Failed to import lottie animation data");
+  json.content = std::string();
 
   const vecplay::AnimationSize size = vecplay::LottieAnimationGetSize(animation);
   const unsigned width = ScaledSide(size.width, options.GetScale());
@@ -177,51 +181,44 @@ base::Result<std::string> ImportFromData(std::string_view data, const ConverterO
   std::vector<size_t> frame_numbers;
   for (float t : times) frame_numbers.push_back(vecplay::LottieAnimationGetFrameAtPos(animation, t / duration));
 
-  const unsigned workers = WorkerCount(settings.workers, frame_numbers.size(), frame_bytes, json.content.size(),
-                                       writer->KeepsFrames());
+  const unsigned workers = WorkerCount(settings.workers, frame_numbers.size(), frame_bytes, writer->KeepsFrames());
   writer->UseSettings(workers, settings.inject_failure);
   auto injected = [&](FailurePoint point, size_t frame) {
     return settings.inject_failure && settings.inject_failure(point, frame);
   };
 
-  // rlottie's animation object renders on one thread at a time: every worker
-  // but the first loads one of its own from the same text, on its first frame.
-  std::vector<vecplay::LottieAnimation> animations(workers);
-  animations[0] = std::move(animation);
-  struct Rendered {
-    Frame frame;
-    base::Error error;
-  };
+  // The frames are rendered one at a time, in frame order, on the one
+  // animation and on this thread: rlottie keeps values that barely changed
+  // since the frame it rendered last, so a frame's pixels can depend on that
+  // frame, and only the serial order gives the serial bytes. The writer takes
+  // each frame as it is rendered; its finish work (deflate) goes to the other
+  // workers, at most one frame per worker open at a time.
   std::atomic<bool> over_memory{false};
   const bool counts_encoded = !writer->KeepsFrames();
-  base::Error err = RunInOrder<Rendered>(
-      workers, frame_numbers.size(),
-      [&](size_t i, unsigned worker) -> Rendered {
-        vecplay::LottieAnimation& own = animations[worker];
-        if (!own) own = vecplay::LottieAnimationFromData(json.content, "", "");
-        if (!own) return {Frame{}, base::Error("Failed to import lottie animation data")};
-        std::vector<uint8_t> buffer(frame_bytes);
-        if (injected(FailurePoint::kRender, i) ||
-            !vecplay::LottieAnimationRender(own, frame_numbers[i], buffer, width, height, 4 * size_t{width})) {
-          return {Frame{}, base::Error("Failed to add frame:render buffer refused")};
-        }
-        Frame frame = imageFromBuffer(std::move(buffer), width, height);
-        writer->PrepareFrame(frame);
-        return {std::move(frame), base::Error()};
-      },
-      [&](size_t, Rendered rendered) -> Turn {
-        if (rendered.error) return {std::move(rendered.error), nullptr};
-        Admission admission = writer->AdmitFrame(std::move(rendered.frame), sample_rate);
-        if (admission.error) return {base::Wrap("Failed to add frame:", admission.error), nullptr};
-        if (!admission.finish) return {};
-        return {base::Error(), [&, finish = std::move(admission.finish)] {
-                  finish();
-                  if (counts_encoded && EncodedOverLimit(writer->EncodedBytes())) over_memory = true;
-                }};
-      },
-      &over_memory);
-  animations.clear();
-  json.content = std::string();
+  base::Error err;
+  {
+    WorkPool pool(workers);
+    for (size_t i = 0; i < frame_numbers.size() && !over_memory; ++i) {
+      std::vector<uint8_t> buffer(frame_bytes);
+      if (injected(FailurePoint::kRender, i) ||
+          !vecplay::LottieAnimationRender(animation, frame_numbers[i], buffer, width, height, 4 * size_t{width})) {
+        err = base::Error("Failed to add frame:render buffer refused");
+        break;
+      }
+      Admission admission = writer->AdmitFrame(imageFromBuffer(std::move(buffer), width, height), sample_rate);
+      if (admission.error) {
+        err = base::Wrap("Failed to add frame:", admission.error);
+        break;
+      }
+      if (!admission.finish) continue;
+      pool.Run([&, finish = std::move(admission.finish)] {
+        finish();
+        if (counts_encoded && EncodedOverLimit(writer->EncodedBytes())) over_memory = true;
+      });
+    }
+    pool.Wait();
+  }
+  vecplay::LottieAnimationDestroy(animation);
 
   // The encoded bytes only grow and come from frames taken in order, so the
   // answer is the same for every worker count.

@@ -5,10 +5,10 @@
 // at min(fps, 50) per second, renders each and hands it to the writer of the
 // chosen format. PNG takes only the frame at position 0.
 //
-// Frames are rendered and encoded on worker threads, one per processor (each
-// with its own rlottie animation), and reach the writer in frame order. An
-// error in a frame ends the conversion with that frame's text, the first in
-// frame order winning; every worker has stopped when ImportFromData returns.
+// Frames are rendered in frame order and encoded on worker threads, one per
+// processor, and reach the writer in frame order. An error in a frame ends the
+// conversion with that frame's text, the first in frame order winning; every
+// worker has stopped when ImportFromData returns.
 //
 // Errors are plain texts: a fixed prefix directly followed by the cause, e.g.
 // "Failed to create gzip reader:EOF".
@@ -29,6 +29,8 @@ namespace vantrel::libvantrel {
 // failure is "Error when opening file:" followed by the system's text, such as
 // "open x.tgs: no such file or directory".
 base::Result<std::string> ImportFromFile(const std::string& path, const ConverterOptions& options);
+base::Result<std::string> ImportFromFile(const std::string& path, const ConverterOptions& options,
+                                         const ConversionSettings& settings);
 
 // Converts the bytes of one sticker into the bytes of one image file.
 base::Result<std::string> ImportFromData(std::string_view data, const ConverterOptions& options);

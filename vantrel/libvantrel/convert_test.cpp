@@ -4,14 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <dirent.h>
 #include <unistd.h>
 #include <numeric>
 #include <set>
 
 #include "vantrel/libvantrel/gzip.h"
+#include "vantrel/libvantrel/imagewriter.h"
 #include "vantrel/libvantrel/limits.h"
+#include "vantrel/testing/peak_memory.h"
 #include "vantrel/testing/testing.h"
+#include "vecplay/vecplay.h"
 
 namespace vantrel::libvantrel {
 namespace {
@@ -31,6 +35,21 @@ std::string ConvertOk(const std::string& json, std::string_view format) {
   auto [bytes, err] = Convert(json, format);
   EXPECT_FALSE(err) << format << ": " << err.Text();
   return bytes;
+}
+
+// The names of the .json files in `folder`, sorted; a failure when none.
+std::vector<std::string> JsonFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name.size() > 5 && name.substr(name.size() - 5) == ".json") names.push_back(name);
+    }
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_FALSE(names.empty()) << folder;
+  return names;
 }
 
 int TotalGifDelay(const testing::DecodedGif& gif) {
@@ -358,20 +377,148 @@ TEST(ConvertTest, ExampleStickerGifShowsTheColoursOfThePng) {
   EXPECT_LT(from_white / (3.0 * opaque), 32.0);
 }
 
+// The conversion done the plain way, as a reference: every sampled frame
+// rendered on this thread and given to the writer's AddFrame in order.
+std::string SerialConversion(const std::string& sticker, const ConverterOptions& options) {
+  GunzipResult json = Gunzip(sticker, kMaxAnimationDataBytes);
+  vecplay::LottieAnimation animation = vecplay::LottieAnimationFromData(json.content, "", "");
+  if (!animation) return "";
+  const vecplay::AnimationSize size = vecplay::LottieAnimationGetSize(animation);
+  const auto width = static_cast<unsigned>(static_cast<float>(size.width) * options.GetScale());
+  const auto height = static_cast<unsigned>(static_cast<float>(size.height) * options.GetScale());
+  const float duration = static_cast<float>(vecplay::LottieAnimationGetTotalframe(animation)) /
+                         static_cast<float>(vecplay::LottieAnimationGetFramerate(animation));
+  const unsigned rate = std::min(options.GetFPS(), 50u);
+  auto writer = newImageWriter(options.GetExtension(), width, height, options);
+  std::vector<float> times = SampleTimes(duration, 1.0f / static_cast<float>(rate), kMaxSampledFrames);
+  if (!writer->SupportsAnimation()) times.resize(1);
+  for (float t : times) {
+    std::vector<uint8_t> buffer(4 * size_t{width} * height);
+    const size_t frame = vecplay::LottieAnimationGetFrameAtPos(animation, t / duration);
+    EXPECT_TRUE(vecplay::LottieAnimationRender(animation, frame, buffer, width, height, 4 * size_t{width}));
+    EXPECT_FALSE(writer->AddFrame(imageFromBuffer(std::move(buffer), width, height), rate));
+  }
+  return writer->Result();
+}
+
+// Every format at 1, 2 and 8 workers gives the serial conversion's bytes.
+void ExpectTheSameBytesAtEveryWorkerCount(const std::string& sticker, ConverterOptions& options) {
+  for (std::string format : {"png", "apng", "gif", "webp"}) {
+    SCOPED_TRACE(format);
+    options.SetExtension(format);
+    const std::string serial = SerialConversion(sticker, options);
+    ASSERT_FALSE(serial.empty());
+    for (unsigned workers : {1u, 2u, 8u}) {
+      ConversionSettings settings;
+      settings.workers = workers;
+      auto [bytes, err] = ImportFromData(sticker, options, settings);
+      ASSERT_FALSE(err) << err.Text();
+      EXPECT_TRUE(bytes == serial) << workers << " workers: " << bytes.size() << " bytes, serially " << serial.size();
+    }
+  }
+}
+
+TEST(ParallelConversionTest, TheExampleHasTheSameBytesAtEveryWorkerCount) {
+  const std::string sticker = testing::ReadFileForTest(testing::ProjectRoot() + "/vantrel/examples/example.tgs");
+  auto options = NewConverterOptions();
+  ExpectTheSameBytesAtEveryWorkerCount(sticker, *options);
+}
+
+TEST(ParallelConversionTest, RealAnimationsHaveTheSameBytesAtEveryWorkerCount) {
+  const std::string folder = testing::SharedLottieFolder();
+  if (folder.empty()) GTEST_SKIP() << "../shared/testdata/lottie is absent (only the team's machines have it)";
+  for (const std::string& name : JsonFiles(folder)) {
+    SCOPED_TRACE(name);
+    auto options = NewConverterOptions();
+    // Fewer and smaller frames keep the sanitized runs short.
+    options->SetFPS(5);
+    options->SetScale(0.5f);
+    ExpectTheSameBytesAtEveryWorkerCount(Gzip(testing::ReadFileForTest(folder + "/" + name)), *options);
+  }
+}
+
+TEST(ParallelConversionTest, AFailedFrameGivesItsOwnTextAndNoBytes) {
+  // The moving square: 30 sampled frames, all different.
+  const std::string sticker = Gzip(SquareJson());
+  using enum FailurePoint;
+  struct Failure {
+    FailurePoint point;
+    size_t frame;
+  };
+  struct Case {
+    std::string format;
+    std::vector<Failure> failures;
+    std::string text;
+  } cases[] = {
+      {"apng", {{kRender, 17}}, "Failed to add frame:render buffer refused"},
+      // A failed deflate leaves APNG without a file, known only at the end, so
+      // a later refused frame is what is reported.
+      {"apng", {{kEncode, 17}}, "Failed to encode image"},
+      {"apng", {{kEncode, 5}, {kRender, 20}}, "Failed to add frame:render buffer refused"},
+      {"gif", {{kRender, 0}}, "Failed to add frame:render buffer refused"},
+      {"gif", {{kRender, 29}}, "Failed to add frame:render buffer refused"},
+      {"webp", {{kEncode, 12}}, "Failed to add frame:Failed to add frame in animation ecoder"},
+      {"webp", {{kRender, 6}, {kEncode, 12}}, "Failed to add frame:render buffer refused"},
+      {"webp", {{kEncode, 6}, {kRender, 12}}, "Failed to add frame:Failed to add frame in animation ecoder"},
+      {"png", {{kEncode, 0}}, "Failed to add frame:png: zlib deflate failed"},
+      {"png", {{kRender, 0}}, "Failed to add frame:render buffer refused"},
+  };
+  for (const Case& c : cases) {
+    for (unsigned workers : {1u, 2u, 8u}) {
+      SCOPED_TRACE(c.format + " at " + std::to_string(workers) + " workers: " + c.text);
+      auto options = NewConverterOptions();
+      options->SetExtension(c.format);
+      ConversionSettings settings;
+      settings.workers = workers;
+      settings.inject_failure = [&](FailurePoint point, size_t frame) {
+        return std::any_of(c.failures.begin(), c.failures.end(),
+                           [&](const Failure& f) { return f.point == point && f.frame == frame; });
+      };
+      auto [bytes, err] = ImportFromData(sticker, *options, settings);
+      EXPECT_EQ(err.Text(), c.text);
+      EXPECT_EQ(bytes, "");
+    }
+  }
+}
+
+TEST(FrameMemoryTest, LargeAnimationsKeepEncodedFramesNotRenderedOnes) {
+  // About 1.5 GiB of rendered frames: APNG and WebP hold the encoded frames and
+  // a few frame buffers per worker; GIF needs every frame and refuses.
+  const std::string sticker = Gzip(testing::LargeAnimationJson());
+  const uint64_t rendered = 195 * uint64_t{1920} * 1080 * 4;
+  ASSERT_GT(rendered, kMaxFrameMemoryBytes * 14 / 10);
+  auto options = NewConverterOptions();
+  ConversionSettings settings;
+  settings.workers = 4;
+  for (std::string format : {"apng", "webp"}) {
+    SCOPED_TRACE(format);
+    options->SetExtension(format);
+    testing::PeakMemory peak;
+    auto [bytes, err] = ImportFromData(sticker, *options, settings);
+    const uint64_t held = peak.AboveStart();
+    ASSERT_FALSE(err) << err.Text();
+    if (format == "apng") {
+      testing::DecodedPng png = testing::DecodePng(bytes);
+      ASSERT_TRUE(png.ok) << png.error;
+      EXPECT_GT(png.num_frames, 150u);
+    } else {
+      testing::DecodedWebp webp = testing::DecodeWebp(bytes);
+      ASSERT_TRUE(webp.ok) << webp.error;
+      EXPECT_GT(webp.frame_count, 100u);
+    }
+    if (!peak.Known()) continue;
+    EXPECT_LT(held, rendered / 10) << held / (1 << 20) << " MiB at the peak";
+    std::printf("%s: %zu bytes, peak %.0f MiB above the start\n", format.c_str(), bytes.size(),
+                double(held) / (1 << 20));
+  }
+  options->SetExtension("gif");
+  EXPECT_EQ(ImportFromData(sticker, *options, settings).err.Text(), "Animation frames exceed 1073741824 bytes");
+}
+
 TEST(ConvertTest, RealStickersDecodeInEveryFormat) {
   const std::string folder = testing::SharedLottieFolder();
   if (folder.empty()) GTEST_SKIP() << "../shared/testdata/lottie is absent (only the team's machines have it)";
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name.size() > 5 && name.substr(name.size() - 5) == ".json") names.push_back(name);
-    }
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  ASSERT_FALSE(names.empty());
-  for (const std::string& name : names) {
+  for (const std::string& name : JsonFiles(folder)) {
     SCOPED_TRACE(name);
     const std::string data = Gzip(testing::ReadFileForTest(folder + "/" + name));
     auto options = NewConverterOptions();

@@ -8,15 +8,14 @@
 // transparency: a pixel under half alpha is transparent, any other is opaque
 // in its straight colour (GifPixels).
 //
-// A frame goes through three steps. AddFrame does all three at once:
+// A frame goes through two steps. AddFrame does both at once:
 //
-//   writer->PrepareFrame(frame);                   // any thread, several frames at a time
 //   Admission a = writer->AdmitFrame(std::move(frame), fps);  // one frame at a time, in frame order
 //   if (a.finish) a.finish();                      // any thread, alongside later frames
 //
-// A driver on several threads calls the steps itself (ordered.h); the bytes of
-// the file are the same either way. The GIF writer needs all frames for its one
-// palette and does its work in Result, on the writer's worker count.
+// The driver on several threads calls the steps itself (ordered.h); the bytes
+// of the file are the same either way. The GIF writer needs all frames for its
+// one palette and does its work in Result, on the writer's worker count.
 #pragma once
 
 #include <cstddef>
@@ -44,12 +43,10 @@ class imageWriter {
  public:
   virtual ~imageWriter() = default;
 
-  // Takes one frame, shown at `fps` frames per second (at least 1): all three
+  // Takes one frame, shown at `fps` frames per second (at least 1): both
   // steps on the calling thread.
   base::Error AddFrame(Frame frame, unsigned fps);
 
-  // Work on a frame that needs no other frame; safe to call concurrently.
-  void PrepareFrame(Frame& frame) const { Prepare(frame); }
   // Takes the frames in order, one call at a time. Its finish may run on
   // another thread; the writer guards what finish and later calls share.
   Admission AdmitFrame(Frame frame, unsigned fps) { return Admit(std::move(frame), fps, admitted_++); }
@@ -71,7 +68,6 @@ class imageWriter {
   void UseSettings(unsigned workers, std::function<bool(FailurePoint, size_t)> inject_failure);
 
  protected:
-  virtual void Prepare(Frame&) const {}
   // `index` counts the frames admitted before this one.
   virtual Admission Admit(Frame frame, unsigned fps, size_t index) = 0;
 

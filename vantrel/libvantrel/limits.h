@@ -35,8 +35,5 @@ inline constexpr uint64_t kMaxFrameMemoryBytes = uint64_t{1} << 30;
 // each worker a frame and a compression buffer, the writer up to four more
 // (the previous frame, libwebp's canvases). The worker count is lowered to fit.
 inline constexpr uint64_t kMaxFramesInFlightBytes = uint64_t{512} << 20;
-// Each worker but the first parses its own copy of the animation; the worker
-// count is lowered so that the copies' texts stay within this.
-inline constexpr uint64_t kMaxAnimationCopyBytes = uint64_t{64} << 20;
 
 }  // namespace vantrel::libvantrel

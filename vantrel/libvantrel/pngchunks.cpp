@@ -38,31 +38,44 @@ base::Result<std::string> DeflateFrame(const Frame& frame) {
   // times faster.
   //
   // Rows are made straight one at a time and fed to zlib as they are made;
-  // zlib's output does not depend on how its input is cut. The output buffer
-  // has room for the worst case, and the result is an exact copy of what was
-  // used, so a kept frame holds no slack.
+  // zlib's output does not depend on how its input is cut. The output grows
+  // as zlib fills it, so a frame costs what it compresses to.
   const size_t length = frame.Stride();
   std::vector<uint8_t> row(length + 1, 0);
   z_stream stream{};
   if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) {
     return {"", base::Error("png: cannot start zlib deflate")};
   }
-  // Frames are at most 4096 x 4096, far below zlib's 32-bit counts.
-  std::vector<uint8_t> out(deflateBound(&stream, (length + 1) * frame.height));
-  stream.next_out = out.data();
+  std::string out(64 * 1024, '\0');
+  auto room = [&] {
+    if (stream.avail_out != 0) return;
+    const size_t used = stream.total_out;
+    out.resize(2 * out.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+    // Frames are at most 4096 x 4096, far below zlib's 32-bit counts.
+    stream.avail_out = static_cast<uInt>(out.size() - used);
+  };
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
   stream.avail_out = static_cast<uInt>(out.size());
   int status = Z_OK;
   for (unsigned y = 0; y < frame.height && status == Z_OK; ++y) {
     Unpremultiply(frame.pixels.data() + y * length, row.data() + 1, frame.width);
     stream.next_in = row.data();
     stream.avail_in = static_cast<uInt>(row.size());
-    status = deflate(&stream, Z_NO_FLUSH);
+    while (status == Z_OK && stream.avail_in != 0) {
+      room();
+      status = deflate(&stream, Z_NO_FLUSH);
+    }
   }
-  if (status == Z_OK) status = deflate(&stream, Z_FINISH);
-  std::string result(reinterpret_cast<const char*>(out.data()), stream.total_out);
+  while (status == Z_OK) {
+    room();
+    status = deflate(&stream, Z_FINISH);
+  }
+  out.resize(stream.total_out);
+  out.shrink_to_fit();
   deflateEnd(&stream);
   if (status != Z_STREAM_END) return {"", base::Error("png: zlib deflate failed")};
-  return {std::move(result), base::Error()};
+  return {std::move(out), base::Error()};
 }
 
 std::string AssemblePng(unsigned width, unsigned height, std::vector<PngFrameRecord>&& records) {

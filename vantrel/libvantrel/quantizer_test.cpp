@@ -112,6 +112,37 @@ TEST(QuantizerTest, CollisionsFixTheTableOrder) {
   EXPECT_EQ(order, (std::vector<uint8_t>{1, 2, 9, 3}));
 }
 
+TEST(QuantizerTest, FrameCountsAddedInOrderGiveTheTableOfEveryPixel) {
+  // 3x2 frames give d = 12 slots, so the 30 colours collide, fill the table
+  // and make it grow; frame 2 has more colours than its count may keep and is
+  // added pixel by pixel.
+  std::vector<Frame> frames;
+  for (int f = 0; f < 5; ++f) {
+    std::vector<Rgba> pixels;
+    for (int i = 0; i < 6; ++i) {
+      const int v = (f * 7 + i * 5) % 30;
+      pixels.push_back(i == 4 && f % 2 ? Rgba{} : Rgba{0, uint8_t(v % 4), uint8_t(12 * v), 255});
+    }
+    frames.push_back(FrameOf(3, 2, pixels));
+  }
+  medianCutQuantizer quantizer;
+  const std::vector<colorPriority> every_pixel = quantizer.buildBucketMultiple(frames);
+  EXPECT_TRUE(quantizer.reserveTransparent);
+
+  ColorTable table(12);
+  bool transparent = false;
+  for (size_t f = 0; f < frames.size(); ++f) {
+    FrameColors counted = quantizer.countColors(frames[f], 3, 2, f == 2 ? 2 : 100);
+    EXPECT_EQ(counted.complete, f != 2);
+    if (!counted.complete) counted.transparent = quantizer.addPixels(table, frames[f], 3, 2);
+    transparent = transparent || counted.transparent;
+    table.Add(counted.colors);
+  }
+  EXPECT_TRUE(transparent);
+  EXPECT_EQ(std::move(table).Compact(), every_pixel);
+  EXPECT_GT(every_pixel.size(), 12u);
+}
+
 TEST(QuantizerTest, BucketizeSplitsInArrivalOrderUpToTheCount) {
   std::vector<colorPriority> colors;
   for (uint8_t i = 0; i < 10; ++i) colors.push_back({1, uint8_t(i * 20), 0, 0, 255});

@@ -20,9 +20,9 @@ enum class FailurePoint {
 };
 
 struct ConversionSettings {
-  // Threads that render and encode frames; 0: one per processor the process
-  // may run on. Never more than the frames, and fewer for very large canvases
-  // or animation texts (limits.h).
+  // Threads that render (one at a time) and encode frames; 0: one per
+  // processor the process may run on. Never more than the frames, and fewer
+  // for very large canvases (limits.h).
   unsigned workers = 0;
   // For tests: true makes that point fail for the frame of that sampling
   // index (0 for the first sampled frame). Called from worker threads.

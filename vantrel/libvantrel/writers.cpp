@@ -34,7 +34,6 @@ void CheckFps(unsigned fps) {
 // ---------------------------------------------------------------------------
 
 base::Error imageWriter::AddFrame(Frame frame, unsigned fps) {
-  PrepareFrame(frame);
   Admission admission = AdmitFrame(std::move(frame), fps);
   if (admission.error) return admission.error;
   if (admission.finish) admission.finish();
@@ -244,7 +243,7 @@ void PaletteMapper::Learn(const std::vector<colorPriority>& colors, unsigned wor
           // The first alpha met for a colour decides, as in Map.
           if (cache_keys_[slot] == 0) Remember(stored, nearest[j], slot);
         }
-        return Turn{};
+        return base::Error();
       }));
 }
 
@@ -393,7 +392,7 @@ std::string togif::Result() {
           counted.transparent = quantizer.addPixels(table, images_[k], width_, height_);
         }
         has_transparent = has_transparent || counted.transparent;
-        return Turn{};
+        return base::Error();
       }));
   quantizer.reserveTransparent = has_transparent;
   std::vector<colorPriority> colors = std::move(table).Compact();
@@ -460,12 +459,12 @@ std::string togif::Result() {
         const size_t length = EGifGCBToExtension(&control, extension);
         if (image.empty() ||
             EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) != GIF_OK) {
-          return Turn{base::Error("gif: encoder failed"), nullptr};
+          return base::Error("gif: encoder failed");
         }
         // giflib hands every byte to WriteToString at once, so the image
         // goes right after the extension.
         out += image;
-        return Turn{};
+        return base::Error();
       });
   images_.clear();
   if (err || EGifCloseFile(gif.release(), &error) != GIF_OK) return "";
@@ -492,11 +491,6 @@ towebp::~towebp() {
   if (webpanim_ != nullptr) WebPAnimEncoderDelete(webpanim_);
 }
 
-void towebp::Prepare(Frame& frame) const {
-  // libwebp takes straight alpha.
-  Unpremultiply(frame.pixels.data(), frame.pixels.data(), frame.pixels.size() / 4);
-}
-
 Admission towebp::Admit(Frame frame, unsigned fps, size_t index) {
   CheckFps(fps);
   base::Error err;
@@ -507,6 +501,8 @@ Admission towebp::Admit(Frame frame, unsigned fps, size_t index) {
     picture.use_argb = 1;
     picture.width = static_cast<int>(frame.width);
     picture.height = static_cast<int>(frame.height);
+    // libwebp takes straight alpha.
+    Unpremultiply(frame.pixels.data(), frame.pixels.data(), frame.pixels.size() / 4);
     if (frame.pixels.size() != 4 * size_t{frame.width} * frame.height ||
         !WebPPictureImportRGBA(&picture, frame.pixels.data(), static_cast<int>(frame.Stride()))) {
       err = base::Error("error: WebPPictureImportBGRA");

@@ -76,8 +76,7 @@ class topng final : public imageWriter {
 };
 
 // Animated WebP through libwebp's animation encoder, which takes the frames
-// one by one and keeps only its encoded data and a few canvases. Frames are
-// made straight-alpha when prepared, off the encoder's turn.
+// one by one and keeps only its encoded data and a few canvases.
 class towebp final : public imageWriter {
  public:
   towebp() = default;
@@ -90,7 +89,6 @@ class towebp final : public imageWriter {
   void init(unsigned width, unsigned height, const ConverterOptions& options) override;
 
  private:
-  void Prepare(Frame& frame) const override;
   Admission Admit(Frame frame, unsigned fps, size_t index) override;
 
   int timestamp_ = 0;

@@ -89,6 +89,19 @@ std::string ColorGridJson(std::vector<uint32_t>* colors) {
          Layer(1, "1", R"({"a":0,"k":[0,0,0]})", shapes) + "]}";
 }
 
+std::string LargeAnimationJson() {
+  auto moving = [](int x0, int y0, int x1, int y1) {
+    return R"({"a":1,"k":[{"t":0,"s":[)" + std::to_string(x0) + "," + std::to_string(y0) +
+           R"(,0],"i":{"x":[0.5],"y":[0.5]},"o":{"x":[0.5],"y":[0.5]}},{"t":194,"s":[)" + std::to_string(x1) + "," +
+           std::to_string(y1) + ",0]}]}";
+  };
+  const std::string layers = Layer(1, "195", moving(200, 540, 1700, 540), RectGroup(0, 0, 300, 300, "1,0.5,0", 70)) +
+                             "," + Layer(2, "195", moving(960, 100, 960, 980), RectGroup(0, 0, 80, 80, "0,0,1", 100)) +
+                             "," + Layer(3, "195", R"({"a":0,"k":[0,0,0]})",
+                                         RectGroup(960, 540, 1600, 900, "0.9,0.9,0.8", 100));
+  return Header("30", "0", "195", "1920", "1080") + R"("layers":[)" + layers + "]}";
+}
+
 std::vector<uint8_t> Fill(unsigned width, unsigned height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   std::vector<uint8_t> pixels;
   pixels.reserve(4 * size_t{width} * height);

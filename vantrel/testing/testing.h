@@ -35,6 +35,10 @@ std::string EmptyJson(std::string_view fields);
 // distinct colour (400 colours). `colors` receives them as 0xRRGGBB.
 std::string ColorGridJson(std::vector<uint32_t>* colors = nullptr);
 
+// 1920x1080, 195 frames at 30 fps (6.5 s, about 1.5 GiB of rendered frames at
+// 30 fps): a still backdrop and two rectangles that move across it.
+std::string LargeAnimationJson();
+
 // Premultiplied RGBA pixels of a straight-colour fill, for hand-made frames.
 std::vector<uint8_t> Fill(unsigned width, unsigned height, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
