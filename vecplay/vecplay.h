@@ -61,7 +61,10 @@ size_t LottieAnimationGetFrameAtPos(const LottieAnimation& animation, float pos)
 
 // Renders frame `frame_num` into `buffer` as native-endian ARGB32 words with
 // premultiplied alpha; on x86-64 the bytes of a pixel lie in memory as blue,
-// green, red, alpha. Returns false without calling rlottie when the buffer is
+// green, red, alpha. rlottie keeps values that barely changed since the frame
+// the animation rendered last, so the pixels of a frame can depend on that
+// frame (by one step in a channel): the same frames rendered in the same order
+// give the same pixels. One animation renders on one thread at a time. Returns false without calling rlottie when the buffer is
 // empty, when it holds fewer than height * bytes_per_line bytes, or when a line
 // of bytes_per_line bytes cannot hold `width` pixels.
 [[nodiscard]] bool LottieAnimationRender(LottieAnimation& animation, size_t frame_num,

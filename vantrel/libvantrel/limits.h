@@ -31,9 +31,10 @@ inline constexpr float kMaxCanvasSide = 4096.0f;
 inline constexpr uint64_t kMaxSampledFrames = 3000;
 // Most bytes of rendered frames an animated output may hold.
 inline constexpr uint64_t kMaxFrameMemoryBytes = uint64_t{1} << 30;
-// Most bytes of frame-sized buffers the workers of a conversion hold at once:
-// each worker a frame and a compression buffer, the writer up to four more
-// (the previous frame, libwebp's canvases). The worker count is lowered to fit.
+// Most bytes of frame-sized buffers a conversion holds at once: the frame being
+// rendered, each worker's frame with its compressed bytes, and up to four more
+// in the writer (the previous frame, libwebp's canvases). The worker count is
+// lowered to fit, counting two buffers per worker.
 inline constexpr uint64_t kMaxFramesInFlightBytes = uint64_t{512} << 20;
 
 }  // namespace vantrel::libvantrel

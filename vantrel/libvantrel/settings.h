@@ -20,12 +20,13 @@ enum class FailurePoint {
 };
 
 struct ConversionSettings {
-  // Threads that render (one at a time) and encode frames; 0: one per
-  // processor the process may run on. Never more than the frames, and fewer
-  // for very large canvases (limits.h).
+  // Threads of a conversion, the calling one included, which renders the
+  // frames in order while the others encode them; 0: one per processor the
+  // process may run on. Never more than the frames, and fewer for very large
+  // canvases (limits.h).
   unsigned workers = 0;
   // For tests: true makes that point fail for the frame of that sampling
-  // index (0 for the first sampled frame). Called from worker threads.
+  // index (0 for the first sampled frame). Called from any of the threads.
   std::function<bool(FailurePoint point, size_t frame)> inject_failure;
 };
 

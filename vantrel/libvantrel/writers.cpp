@@ -116,6 +116,17 @@ Admission topng::Admit(Frame frame, unsigned, size_t index) {
 // ---------------------------------------------------------------------------
 // GIF
 
+namespace {
+
+// The most colours a worker counts in one frame before leaving the frame to
+// the table's own count (a worker then holds about 3 MiB at most).
+constexpr size_t kMaxCountedColors = size_t{1} << 16;
+// The most colours that frames counted during the admissions keep for Result
+// (32 MiB); later frames are counted in Result.
+constexpr size_t kMaxEarlyColors = size_t{1} << 22;
+
+}  // namespace
+
 uint32_t GifFrameDelay(unsigned fps) {
   CheckFps(fps);
   return static_cast<uint32_t>(1.0f / static_cast<float>(fps) * 100.0f);
@@ -341,22 +352,31 @@ void togif::init(unsigned width, unsigned height, const ConverterOptions&) {
 Admission togif::Admit(Frame frame, unsigned fps, size_t) {
   CheckFrame(frame, width_, height_);
   const uint32_t delay = GifFrameDelay(fps);
-  if (!images_.empty() && sameImage(images_.back(), frame)) {
+  if (!images_.empty() && sameImage(images_.back()->frame, frame)) {
     delays_.back() += delay;
     return {};
   }
-  images_.push_back(std::move(frame));
+  // The frames are compared as rendered; the one before this needs no more
+  // comparing.
+  Image* previous = images_.empty() ? nullptr : images_.back().get();
+  images_.push_back(std::make_unique<Image>(Image{std::move(frame), false, std::nullopt}));
   delays_.push_back(delay);
-  return {};
+  if (previous == nullptr) return {};
+  return {base::Error(), [this, previous] { Classify(*previous); }};
 }
 
-namespace {
-
-// The most colours a worker counts in one frame before leaving the frame to
-// the table's own count (a worker then holds about 3 MiB at most).
-constexpr size_t kMaxCountedColors = size_t{1} << 16;
-
-}  // namespace
+void togif::Classify(Image& image) {
+  GifPixels(image.frame);
+  image.gif_pixels = true;
+  FrameColors counted = medianCutQuantizer{}.countColors(image.frame, width_, height_, kMaxCountedColors);
+  // Counts wait for Result; beyond a bound the colours are counted there.
+  const size_t held = early_colors_.fetch_add(counted.colors.size()) + counted.colors.size();
+  if (held <= kMaxEarlyColors) {
+    image.colors = std::move(counted);
+  } else {
+    early_colors_.fetch_sub(counted.colors.size());
+  }
+}
 
 namespace {
 
@@ -371,9 +391,9 @@ struct CloseGif {
 
 std::string togif::Result() {
   if (images_.empty()) return "";
-  // The frames were compared as rendered; from here on they are only encoded.
-  // Their colours are counted on the workers and added to the one table in
-  // frame order, which gives the table of a count over every pixel in order.
+  // The colours of every frame, counted early or now on the workers, are
+  // added to the one table in frame order, which gives the table of a count
+  // over every pixel in order.
   // A frame of very many colours is added pixel by pixel instead, in its
   // turn, which bounds what a worker holds.
   medianCutQuantizer quantizer;
@@ -382,14 +402,17 @@ std::string togif::Result() {
   base::IgnoreError(RunInOrder<FrameColors>(
       Workers(), images_.size(),
       [&](size_t k, unsigned) {
-        GifPixels(images_[k]);
-        return quantizer.countColors(images_[k], width_, height_, kMaxCountedColors);
+        Image& image = *images_[k];
+        if (image.colors) return *std::exchange(image.colors, std::nullopt);
+        if (!image.gif_pixels) GifPixels(image.frame);
+        image.gif_pixels = true;
+        return quantizer.countColors(image.frame, width_, height_, kMaxCountedColors);
       },
       [&](size_t k, FrameColors counted) {
         if (counted.complete) {
           table.Add(counted.colors);
         } else {
-          counted.transparent = quantizer.addPixels(table, images_[k], width_, height_);
+          counted.transparent = quantizer.addPixels(table, images_[k]->frame, width_, height_);
         }
         has_transparent = has_transparent || counted.transparent;
         return base::Error();
@@ -444,9 +467,10 @@ std::string togif::Result() {
       Workers(), images_.size(),
       [&](size_t k, unsigned worker) {
         Worker& own = *workers[worker];
-        own.mapper.MapInPlace(images_[k]);
-        std::string image = own.encoder.Encode(images_[k].pixels.data());
-        images_[k] = Frame{};
+        Frame& frame = images_[k]->frame;
+        own.mapper.MapInPlace(frame);
+        std::string image = own.encoder.Encode(frame.pixels.data());
+        frame = Frame{};
         return image;
       },
       [&](size_t k, std::string image) {

@@ -2,9 +2,11 @@
 // writer that tests and the benchmark look at on their own.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,9 +45,10 @@ class toapng final : public imageWriter {
 
 // Animated GIF with one global palette for all frames, quantized by median cut
 // when Result is called. GIF has one transparent palette entry and no partial
-// alpha, so Result first turns every frame into GifPixels. Result counts the
-// colours of the frames and maps them to the palette on the worker count,
-// while giflib encodes the mapped frames in order.
+// alpha, so every kept frame becomes GifPixels once the next frame has been
+// compared with it, and its colours are counted then, by that admission's
+// finish. Result counts what is left, builds the palette and maps the frames
+// to it on the worker count, while giflib encodes the mapped frames in order.
 class togif final : public imageWriter {
  public:
   std::string Result() override;
@@ -54,12 +57,22 @@ class togif final : public imageWriter {
   void init(unsigned width, unsigned height, const ConverterOptions& options) override;
 
  private:
+  struct Image {
+    Frame frame;
+    bool gif_pixels = false;            // the frame holds GifPixels
+    std::optional<FrameColors> colors;  // counted early
+  };
+
   Admission Admit(Frame frame, unsigned fps, size_t index) override;
+  // Turns a frame that no comparison needs any more into GifPixels and counts
+  // its colours; runs alongside later admissions, touching only `image`.
+  void Classify(Image& image);
 
   unsigned width_ = 0;
   unsigned height_ = 0;
-  std::vector<Frame> images_;
+  std::vector<std::unique_ptr<Image>> images_;
   std::vector<uint32_t> delays_;  // hundredths of a second, summed over identical frames
+  std::atomic<size_t> early_colors_{0};  // colours held by the counts of Classify
 };
 
 // Still PNG of the first frame.
