@@ -9,6 +9,8 @@
 #include <cfloat>
 #include <cmath>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 #include "base/oserror.h"
 #include "vantrel/libvantrel/gzip.h"
@@ -80,6 +82,47 @@ base::Result<std::string> FrameMemoryExceeded() {
 
 // Encoded bytes that, with the frames in flight, would pass the frame memory.
 bool EncodedOverLimit(uint64_t encoded) { return encoded > kMaxFrameMemoryBytes - kMaxFramesInFlightBytes; }
+
+// Frame buffers made ahead on a worker: the pages of fresh memory are cleared
+// as a buffer is made, which costs about as much as rendering into it. The
+// rendering thread takes a buffer made ahead when there is one and makes its
+// own when there is none, so it never waits for a worker.
+class BufferAhead {
+ public:
+  explicit BufferAhead(size_t bytes) : bytes_(bytes) {}
+
+  std::vector<uint8_t> Take() {
+    std::optional<std::vector<uint8_t>> made;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      made = std::exchange(buffer_, std::nullopt);
+    }
+    std::vector<uint8_t> buffer = made ? std::move(*made) : std::vector<uint8_t>(bytes_);
+    return buffer;
+  }
+
+  // Asks a worker of `pool` for the next buffer, unless one is being made or
+  // waits. The pool must end before this object.
+  void Ask(WorkPool& pool) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (asked_) return;
+      asked_ = true;
+    }
+    pool.RunFirst([this] {
+      std::vector<uint8_t> buffer(bytes_);
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!buffer_) buffer_ = std::move(buffer);
+      asked_ = false;
+    });
+  }
+
+ private:
+  const size_t bytes_;
+  std::mutex mutex_;
+  std::optional<std::vector<uint8_t>> buffer_;
+  bool asked_ = false;
+};
 
 // One worker per processor unless the test or benchmark says otherwise; never
 // more than the frames, and fewer when their buffers would pass their bound.
@@ -191,15 +234,18 @@ base::Result<std::string> ImportFromData(std::string_view data, const ConverterO
   // animation and on this thread: rlottie keeps values that barely changed
   // since the frame it rendered last, so a frame's pixels can depend on that
   // frame, and only the serial order gives the serial bytes. The writer takes
-  // each frame as it is rendered; its finish work (deflate) goes to the other
-  // workers, at most one frame per worker open at a time.
+  // each frame as it is rendered; its finish work (deflate, GIF's colour
+  // count) goes to the other workers, at most one frame per worker open at a
+  // time, and a worker makes the next frame's buffer meanwhile.
   std::atomic<bool> over_memory{false};
   const bool counts_encoded = !writer->KeepsFrames();
   base::Error err;
   {
+    BufferAhead buffers(frame_bytes);
     WorkPool pool(workers);
     for (size_t i = 0; i < frame_numbers.size() && !over_memory; ++i) {
-      std::vector<uint8_t> buffer(frame_bytes);
+      std::vector<uint8_t> buffer = buffers.Take();
+      if (i + 1 < frame_numbers.size()) buffers.Ask(pool);
       if (injected(FailurePoint::kRender, i) ||
           !vecplay::LottieAnimationRender(animation, frame_numbers[i], buffer, width, height, 4 * size_t{width})) {
         err = base::Error("Failed to add frame:render buffer refused");

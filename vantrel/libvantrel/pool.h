@@ -7,7 +7,9 @@
 //
 // Contract:
 // - Run blocks while `workers` pieces are queued or running, so at most that
-//   many are ever open; pieces start in the order they were handed over.
+//   many are ever open; pieces start in the order they were handed over,
+//   except that RunFirst puts its piece before those still waiting, without
+//   waiting for room (one such piece may be open beyond the bound).
 // - With one worker (or when no thread can be started) Run does the work
 //   itself, on the calling thread, before it returns.
 // - An exception of a piece is kept and rethrown by Wait (the first one); the
@@ -50,14 +52,10 @@ class WorkPool {
     for (std::thread& thread : threads_) thread.join();
   }
 
-  void Run(std::function<void()> work) {
-    if (threads_.empty()) return RunCaught(work);
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return open_ < limit_; });
-    ++open_;
-    queue_.push_back(std::move(work));
-    changed_.notify_all();
-  }
+  void Run(std::function<void()> work) { Hand(std::move(work), false); }
+  // The same for a small, urgent piece: it starts before every piece still
+  // waiting and is handed over at once, even when `workers` pieces are open.
+  void RunFirst(std::function<void()> work) { Hand(std::move(work), true); }
 
   void Wait() {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -66,6 +64,19 @@ class WorkPool {
   }
 
  private:
+  void Hand(std::function<void()> work, bool first) {
+    if (threads_.empty()) return RunCaught(work);
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!first) changed_.wait(lock, [&] { return open_ < limit_; });
+    ++open_;
+    if (first) {
+      queue_.push_front(std::move(work));
+    } else {
+      queue_.push_back(std::move(work));
+    }
+    changed_.notify_all();
+  }
+
   void RunCaught(const std::function<void()>& work) {
     try {
       work();

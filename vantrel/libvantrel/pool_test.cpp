@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace vantrel::libvantrel {
 namespace {
@@ -37,6 +39,30 @@ TEST(ParallelWorkPoolTest, RunsEveryPieceWithABoundOnTheOpenOnes) {
     EXPECT_LE(most_open, int(workers) + 1);
     EXPECT_EQ(on_caller, workers == 1) << "with one worker the caller does the work, else never";
   }
+}
+
+TEST(ParallelWorkPoolTest, RunFirstOvertakesTheWaitingPiecesWithoutWaitingForRoom) {
+  // Two workers: one thread. The first piece holds it until released; one
+  // more piece waits; the pool is full, yet RunFirst hands its piece over at
+  // once, and it runs before the waiting one.
+  std::mutex mutex;
+  std::vector<int> order;
+  std::atomic<bool> release{false};
+  WorkPool pool(2);
+  pool.Run([&] {
+    while (!release) std::this_thread::yield();
+  });
+  pool.Run([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    order.push_back(2);
+  });
+  pool.RunFirst([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    order.push_back(1);
+  });
+  release = true;
+  pool.Wait();
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
 TEST(ParallelWorkPoolTest, WaitRethrowsAndTheOtherPiecesStillRun) {
