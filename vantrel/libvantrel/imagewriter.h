@@ -13,9 +13,10 @@
 //   Admission a = writer->AdmitFrame(std::move(frame), fps);  // one frame at a time, in frame order
 //   if (a.finish) a.finish();                      // any thread, alongside later frames
 //
-// The driver on several threads calls the steps itself (ordered.h); the bytes
-// of the file are the same either way. The GIF writer needs all frames for its
-// one palette and does its work in Result, on the writer's worker count.
+// The conversion driver calls the steps itself and runs each finish on its
+// work pool (pool.h); the bytes of the file are the same either way. The GIF
+// writer needs all frames for its one palette: a finish counts the colours of
+// the frame before, and Result does the rest on the writer's worker count.
 #pragma once
 
 #include <cstddef>

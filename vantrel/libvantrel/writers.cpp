@@ -65,8 +65,10 @@ void toapng::init(unsigned width, unsigned height, const ConverterOptions&) {
 Admission toapng::Admit(Frame frame, unsigned fps, size_t index) {
   CheckFrame(frame, width_, height_);
   CheckFps(fps);
+  // Only admissions (one at a time) and Result touch prev_frame_.
+  const bool same = prev_frame_ && sameImage(*prev_frame_, frame);
   std::lock_guard<std::mutex> lock(mutex_);
-  if (prev_frame_ && sameImage(*prev_frame_, frame)) {
+  if (same) {
     PngFrameRecord& last = records_.back();
     const double seconds = double(last.delay_numerator) / double(last.delay_denominator) + 1.0 / double(fps);
     const Fraction delay = DecimalToFraction(seconds, 0.001);

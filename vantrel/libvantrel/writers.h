@@ -37,7 +37,7 @@ class toapng final : public imageWriter {
   unsigned width_ = 0;
   unsigned height_ = 0;
   std::shared_ptr<const Frame> prev_frame_;  // shared with the finish that deflates it
-  mutable std::mutex mutex_;                 // guards the fields below, which finish work writes
+  mutable std::mutex mutex_;                 // guards the fields below, which finish work writes too
   std::vector<PngFrameRecord> records_;
   uint64_t encoded_bytes_ = 0;
   bool failed_ = false;  // a deflate failed, which makes Result empty
