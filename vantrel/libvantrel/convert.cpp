@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -83,10 +84,14 @@ base::Result<std::string> FrameMemoryExceeded() {
 // Encoded bytes that, with the frames in flight, would pass the frame memory.
 bool EncodedOverLimit(uint64_t encoded) { return encoded > kMaxFrameMemoryBytes - kMaxFramesInFlightBytes; }
 
-// Frame buffers made ahead on a worker: the pages of fresh memory are cleared
-// as a buffer is made, which costs about as much as rendering into it. The
-// rendering thread takes a buffer made ahead when there is one and makes its
-// own when there is none, so it never waits for a worker.
+// Frame buffers made ahead, for a writer that keeps every frame (GIF), so that
+// each buffer is fresh memory: its pages are cleared when it is first written,
+// which costs about as much as rendering into it. The rendering thread
+// allocates the next buffer (so the memory comes from its own allocator) and a
+// worker clears it while the current frame renders. The rendering thread takes
+// it when it is cleared and makes its own when it is not, so it never waits.
+// The other writers free each frame soon and its memory is reused at once;
+// made ahead, their buffers only scattered the heap.
 class BufferAhead {
  public:
   explicit BufferAhead(size_t bytes) : bytes_(bytes) {}
@@ -101,18 +106,20 @@ class BufferAhead {
     return buffer;
   }
 
-  // Asks a worker of `pool` for the next buffer, unless one is being made or
-  // waits. The pool must end before this object.
+  // Hands the next buffer to a worker of `pool` to clear, unless one is being
+  // cleared or waits. The pool must end before this object.
   void Ask(WorkPool& pool) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (asked_) return;
+      if (asked_ || buffer_) return;
       asked_ = true;
     }
-    pool.RunFirst([this] {
-      std::vector<uint8_t> buffer(bytes_);
+    auto storage = std::make_shared<std::vector<uint8_t>>();
+    storage->reserve(bytes_);
+    pool.RunFirst([this, storage] {
+      storage->resize(bytes_);
       std::lock_guard<std::mutex> lock(mutex_);
-      if (!buffer_) buffer_ = std::move(buffer);
+      buffer_ = std::move(*storage);
       asked_ = false;
     });
   }
@@ -245,7 +252,7 @@ base::Result<std::string> ImportFromData(std::string_view data, const ConverterO
     WorkPool pool(workers);
     for (size_t i = 0; i < frame_numbers.size() && !over_memory; ++i) {
       std::vector<uint8_t> buffer = buffers.Take();
-      if (i + 1 < frame_numbers.size()) buffers.Ask(pool);
+      if (writer->KeepsFrames() && i + 1 < frame_numbers.size()) buffers.Ask(pool);
       if (injected(FailurePoint::kRender, i) ||
           !vecplay::LottieAnimationRender(animation, frame_numbers[i], buffer, width, height, 4 * size_t{width})) {
         err = base::Error("Failed to add frame:render buffer refused");
