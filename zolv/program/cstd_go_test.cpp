@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "zolv/program/cstd.h"
 #include "zolv/program/library_tables.h"
 #include "zolv/program/program.h"
+#include "zolv/types/resolve.h"
 #include "zolv/util/type_text.h"
 #include "zolv/version/settings.h"
 
@@ -33,6 +35,19 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string nameOf(const stdFunction& snippet) { return zolv::util::ParseFunction(snippet.cFunc).funcname; }
+
+// The Go function type a call of a table row hands its arguments to: the Go
+// type of each C argument type, "..." as ...interface{}, and the result's.
+std::string goFunctionType(Program& p, const DefinitionFunction& row) {
+  std::string text = "func(";
+  for (size_t i = 0; i < row.ArgumentTypes.size(); i++) {
+    if (i > 0) text += ", ";
+    const std::string& type = row.ArgumentTypes[i];
+    text += type == "..." ? "...interface{}" : types::ResolveType(p, type).value;
+  }
+  const std::string result = types::ResolveType(p, row.ReturnType).value;
+  return text + ")" + (result.empty() ? "" : " " + result);
+}
 
 using tests::gosupport::GoModule;
 
@@ -70,7 +85,7 @@ TEST(SnippetsCompile, TableNamesExistInTheStandIns) {
   {
     // The include list decides which rows load; this Program reads none.
     auto [pp, err] = zolv::preprocessor::buildFilePP("# 1 \"/p/m.c\"\n", {"/p/m.c"},
-                                                     {"/p/m.c", "/usr/include/math.h", "/usr/include/unistd.h"},
+                                                     {"/p/m.c", "/usr/include/math.h", "/usr/include/stdio.h", "/usr/include/unistd.h"},
                                                      {}, "/p");
     ASSERT_FALSE(err) << err.Text();
     p.PreprocessorFile = pp;
@@ -93,6 +108,13 @@ TEST(SnippetsCompile, TableNamesExistInTheStandIns) {
   const std::string exit = p.ImportType(p.GetFunctionDefinition("exit")->Substitution);
   body += "\tvar exponent int32 = 3\n\t_ = " + ldexp + "(1.5, exponent)\n";
   body += "\tvar _ func(int) = " + exit + "\n";
+  // The output functions the stand-in implements, with the types calls give
+  // their arguments.
+  for (const char* name : {"printf", "fprintf", "puts", "putchar"}) {
+    const std::optional<DefinitionFunction> row = p.GetFunctionDefinition(name);
+    ASSERT_TRUE(row.has_value()) << name;
+    body += "\tvar _ " + goFunctionType(p, *row) + " = " + p.ImportType(row->Substitution) + "\n";
+  }
 
   GoModule module;
   module.Write("names/main.go", "package main\n\n" + importDeclaration(p.Imports()) + "\nfunc main() {\n" + body + "}\n");
