@@ -1,0 +1,3 @@
+// Arrays without initial values have every element, in every dimension.
+int g[3][4];
+char buf[16];
