@@ -9,6 +9,7 @@
 #include "golang/fmt/fmt.h"
 #include "zolv/transpiler/frame.h"
 #include "zolv/transpiler/transpiler.h"
+#include "zolv/types/predicates.h"
 #include "zolv/util/builders.h"
 
 namespace zolv::transpiler {
@@ -152,6 +153,14 @@ DeclResult transpileTranslationUnitDecl(ast::TranslationUnitDecl& n, program::Pr
     decls.insert(decls.end(), childDecls.begin(), childDecls.end());
   }
   return {std::move(decls), tree->IsError() ? errors::AsError(tree) : base::Error()};
+}
+
+std::string declaredGoType(program::Program& p, std::string goType, std::string_view cType, bool reported,
+                           const ast::Node* node) {
+  // "" is void, unless it is what a failed resolution left.
+  if ((goType.empty() && !reported) || types::IsGoTypeText(goType)) return goType;
+  if (!reported) p.AddWarning(Errorf("C type `%s` has no Go type", cType), node);
+  return std::string(kUndefinedType);
 }
 
 }  // namespace zolv::transpiler

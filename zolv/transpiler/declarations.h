@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "golang/ast/ast.h"
@@ -79,6 +80,17 @@ golang::ast::FieldList* getFieldList(ast::FunctionDecl& f, program::Program& p,
 // The first CompoundStmt child: the body of a definition; null for a
 // prototype.
 ast::CompoundStmt* getFunctionBody(ast::FunctionDecl& n);
+
+// The Go type text a declaration writes for the C type `cType` (a result,
+// a parameter, a variable, a field), from ResolveType's text `goType`:
+// ZOLV_UNDEFINE_TYPE when that is no Go type expression (C types Go has no
+// form of: "_Complex float", "unsigned __int128", vectors), so the file
+// stays Go and only the code that uses the type fails to build. Unless
+// `reported` (the failed resolution already has its warning), that records
+// the warning "C type `%s` has no Go type" at `node`. "" stays (void),
+// except after a failed resolution.
+std::string declaredGoType(program::Program& p, std::string goType, std::string_view cType, bool reported,
+                           const ast::Node* node);
 
 // --- Declarations translated by later work ---------------------------------------
 //

@@ -161,6 +161,7 @@ DeclResult translateFunction(ast::FunctionDecl& n, program::Program& p) {
   if (resultErr) {
     p.AddWarning(Errorf("ReturnType: %s. %v", definition.ReturnType, resultErr), &n);
   }
+  resultType = declaredGoType(p, std::move(resultType), definition.ReturnType, static_cast<bool>(resultErr), &n);
 
   if (isMain) {
     Stmts prepared = mainParameterStmts(p, *params);
@@ -209,6 +210,7 @@ goast::FieldList* getFieldList(ast::FunctionDecl& f, program::Program& p, const 
       goType = std::string(kUndefinedType);
     }
     if (goType.empty()) continue;
+    goType = declaredGoType(p, std::move(goType), fieldTypes[i], false, &f);
 
     // C++ definitions may leave a parameter unnamed; Go needs a name.
     const std::string name =

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/panic.h"
+#include "golang/parser/parser.h"
 #include "zolv/transpiler/declarations.h"
 #include "zolv/transpiler/test_support.h"
 #include "zolv/version/settings.h"
@@ -286,6 +287,39 @@ TEST(GetFieldList, UnnamedParametersAreNamedByTheirPlace) {
   auto failure = base::Recover([&] { getFieldList(*unnamed, f.p, {"int", "int", "int", "int"}); });
   ASSERT_TRUE(failure);
   EXPECT_EQ(base::PanicText(*failure), "runtime error: index out of range [3] with length 3");
+}
+
+// A C type Go has no form of is ZOLV_UNDEFINE_TYPE as a result, a
+// parameter and a field, so the file stays Go; each keeps its warning.
+TEST(TranspileFunctionDecl, TypesGoCannotWrite) {
+  Fixture f("vars", "types.c");
+  ASSERT_EQ(f.error, "");
+  std::string text;
+  for (const char* name : {"complex_f", "wide_f", "vector_f"}) {
+    DeclResult r = transpileFunctionDecl(*f.Find<ast::FunctionDecl>(name), f.p);
+    ASSERT_FALSE(r.err) << r.err.Text();
+    text += GoText(r.value);
+    EXPECT_NE(text.find("func " + std::string(name) + "(x ZOLV_UNDEFINE_TYPE) ZOLV_UNDEFINE_TYPE {"),
+              std::string::npos)
+        << text;
+  }
+  DeclResult record = transpileRecordDecl(*f.Find<ast::RecordDecl>("holder"), f.p);
+  ASSERT_FALSE(record.err) << record.err.Text();
+  text += GoText(record.value);
+  EXPECT_NE(text.find("\tc ZOLV_UNDEFINE_TYPE\n\tw ZOLV_UNDEFINE_TYPE\n\tv ZOLV_UNDEFINE_TYPE\n"), std::string::npos)
+      << text;
+  // Go's parser takes what the printer writes.
+  golang::token::FileSet files;
+  golang::parser::ParseResult parsed =
+      golang::parser::ParseFile(files, f.p.Arena(), "types.go", "package p\n\n" + text, 0);
+  EXPECT_FALSE(parsed.err) << parsed.err.Text() << "\n" << text;
+  // The warnings name the C types.
+  std::string messages;
+  for (const std::string& message : f.p.Messages()) messages += message + "\n";
+  for (const char* warning : {"FieldList type: _Complex float.", "ReturnType: unsigned __int128.",
+                              "(*ast.FieldDecl):", "cannot resolve type '__attribute__((__vector_size__("}) {
+    EXPECT_NE(messages.find(warning), std::string::npos) << warning << "\n" << messages;
+  }
 }
 
 }  // namespace

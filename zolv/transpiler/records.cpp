@@ -164,11 +164,14 @@ std::string generateNameFieldDecl(std::string_view cType) {
 base::Result<goast::Field*> newFunctionField(program::Program& p, std::string_view name, std::string_view cType) {
   if (name.empty()) return {nullptr, base::Error("name of function field cannot be empty")};
   if (!util::IsFunction(cType)) return {nullptr, Errorf("cannot create function field for type : %s", cType)};
+  // ResolveType's error leaves the text as good as it gets, unless it is no
+  // Go type at all (a type that only looks like a function's).
+  std::string goType = types::ResolveType(p, cType).value;
+  if (!types::IsGoTypeText(goType)) return {nullptr, Errorf("no Go function type for : %s", cType)};
   goast::Arena& arena = p.Arena();
   auto* field = arena.New<goast::Field>();
   field->Names = {util::NewIdent(arena, name)};
-  // ResolveType's error leaves the text as good as it gets.
-  field->Type = util::RawIdent(arena, types::ResolveType(p, cType).value);
+  field->Type = util::RawIdent(arena, std::move(goType));
   return {field, base::Error()};
 }
 
@@ -182,6 +185,7 @@ base::Result<goast::Field*> transpileFieldDecl(ast::FieldDecl& n, program::Progr
 
   auto [goType, err] = types::ResolveType(p, n.Type);
   if (err) p.AddWarning(err, &n);
+  bool reported = static_cast<bool>(err);
   std::string name = n.Name;
   if (util::IsGoKeyword(name) || util::IsGoPackage(name)) name += "_";
   if (types::ArrayTypeAndSize array = types::GetArrayTypeAndSize(n.Type); array.size != -1) {
@@ -195,8 +199,10 @@ base::Result<goast::Field*> transpileFieldDecl(ast::FieldDecl& n, program::Progr
     }
     auto [element, elementErr] = types::ResolveType(p, array.text);
     if (elementErr) p.AddWarning(elementErr, &n);
+    reported = reported || elementErr;
     goType = dimensions + element;
   }
+  goType = declaredGoType(p, std::move(goType), n.Type, reported, &n);
 
   goast::Arena& arena = p.Arena();
   auto* field = arena.New<goast::Field>();

@@ -67,7 +67,10 @@ base::Result<golang::ast::Field*> transpileFieldDecl(ast::FieldDecl& n, program:
 
 // A field `name` whose type is one identifier holding the whole Go function
 // type of `cType`. Errors: "name of function field cannot be empty",
-// "cannot create function field for type : %s".
+// "cannot create function field for type : %s", and "no Go function type
+// for : %s" when the type only looks like a function's (a vector type's
+// "__attribute__((...))"); transpileFieldDecl then takes the field as any
+// other.
 base::Result<golang::ast::Field*> newFunctionField(program::Program& p, std::string_view name, std::string_view cType);
 
 // The name of an unnamed field of C type `cType` (already normalised by

@@ -136,7 +136,7 @@ struct BlockResult {
 inline constexpr std::string_view kVariadicParameter = "zolvArgs";            // the "..." parameter
 inline constexpr std::string_view kDefaultReturn = "zolvDefaultReturn";        // a named result
 inline constexpr std::string_view kArgvLoopVariable = "argvSingle";            // main's loop over os.Args
-inline constexpr std::string_view kUndefinedType = "ZOLV_UNDEFINE_TYPE";       // an unresolvable parameter type
+inline constexpr std::string_view kUndefinedType = "ZOLV_UNDEFINE_TYPE";       // a type Go cannot write
 inline constexpr std::string_view kNameNotFound = "zolv_name_is_not_found";    // a doc comment's unnamed declaration
 inline constexpr std::string_view kNoName = "zolv_noname";                     // a function declaration without a name
 inline constexpr std::string_view kUnnamedParameter = "zolvUnnamedParam";      // followed by the parameter's index

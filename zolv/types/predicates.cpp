@@ -6,7 +6,9 @@
 
 #include "base/text.h"
 #include "golang/fmt/fmt.h"
+#include "golang/parser/parser.h"
 #include "golang/strconv/strconv.h"
+#include "golang/token/token.h"
 #include "zolv/util/regex_cache.h"
 #include "zolv/util/util.h"
 
@@ -75,6 +77,47 @@ bool IsCUnsignedType(std::string_view s) { return s.find("unsigned ") != std::st
 bool IsDereferenceType(std::string_view cType) { return cType.find_first_of("[]*") != std::string_view::npos; }
 
 bool IsGoBaseType(std::string_view ctype) { return inTable(goBaseTypes, ctype); }
+
+namespace {
+
+bool isNameByte(char c, bool first) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (!first && c >= '0' && c <= '9');
+}
+
+// A name, or a qualified one (noarch.File).
+bool isQualifiedName(std::string_view text) {
+  bool first = true;
+  for (char c : text) {
+    if (c == '.' && !first) {
+      first = true;
+      continue;
+    }
+    if (!isNameByte(c, first)) return false;
+    first = false;
+  }
+  return !text.empty() && !first;
+}
+
+}  // namespace
+
+bool IsGoTypeText(std::string_view goType) {
+  // Most texts are a name behind slice and pointer marks: no parse needed.
+  std::string_view rest = goType;
+  while (rest.starts_with("[]") || rest.starts_with("*")) rest.remove_prefix(rest.starts_with("*") ? 1 : 2);
+  if (isQualifiedName(rest)) return true;
+  if (base::TrimSpace(goType).empty()) return false;
+  golang::token::FileSet files;
+  golang::ast::Arena arena;
+  const std::string source = "package p\n\nvar _ " + std::string(goType) + "\n";
+  golang::parser::ParseResult parsed =
+      golang::parser::ParseFile(files, arena, "", source, golang::parser::ParseComments);
+  if (parsed.err || parsed.file->Decls.size() != 1) return false;
+  // Exactly `var _ T`: the text may not close the declaration and go on.
+  auto* decl = golang::ast::As<golang::ast::GenDecl>(parsed.file->Decls.front());
+  if (decl == nullptr || decl->Specs.size() != 1) return false;
+  auto* spec = golang::ast::As<golang::ast::ValueSpec>(decl->Specs.front());
+  return spec != nullptr && spec->Type != nullptr && spec->Values.empty() && parsed.file->Comments.empty();
+}
 
 bool IsNullExpr(const golang::ast::Expr* n) {
   const auto* paren = golang::ast::As<golang::ast::ParenExpr>(n);

@@ -78,6 +78,11 @@ bool IsCUnsignedType(std::string_view s);
 bool IsDereferenceType(std::string_view cType);
 // ctype is one of goBaseTypes.
 bool IsGoBaseType(std::string_view ctype);
+// Whether a Go type text, as ResolveType gives one, reads as a Go type
+// expression ("[]int32", "*noarch.File", "func(int32)()", "* va_list"). The
+// texts of C types Go has no form of ("_Complex float", "unsigned
+// __int128", a vector type) do not; nor does "".
+bool IsGoTypeText(std::string_view goType);
 
 // n is a parenthesised basic literal whose text is "0", of any literal kind:
 // (0) is, 0 and (0.0) are not.

@@ -97,6 +97,32 @@ TEST(Predicates, FilePointer) {
   for (const auto& [text, file] : cases) EXPECT_EQ(IsFilePointer(text), file) << text;
 }
 
+// The Go type texts ResolveType gives, and those it leaves of C types Go
+// has no form of, which no declaration can hold.
+TEST(Predicates, GoTypeText) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"int32", true},
+      {"[][]byte", true},
+      {"*noarch.File", true},
+      {"noarch.PtrdiffT", true},
+      {"* va_list", true},
+      {"interface{}", true},
+      {"func(int32 , []byte)(int32)", true},
+      {"func(interface{})()", true},
+      {"[]func()(float64)", true},
+      {"", false},
+      {"_Complex float", false},
+      {"unsigned __int128", false},
+      {"__attribute__((__vector_size__(4 * sizeof(float)))) float", false},
+      {"struct s", false},
+      {"[]", false},
+      {"int32; var x int", false},
+      {"int32 = 1", false},
+      {"int32 // a comment", false},
+  };
+  for (const auto& [text, valid] : cases) EXPECT_EQ(IsGoTypeText(text), valid) << text;
+}
+
 TEST(Predicates, TypedefChainEnd) {
   Program p = NewProgram();
   p.TypedefType["name_t"] = "str";
