@@ -618,30 +618,71 @@ TEST_F(E2E, TranspileJumpsLabelsAndAsm) {
   EXPECT_EQ(c.stdout_text, "");
 }
 
-// Calls are not translated yet: a call statement is the identifier nil,
-// with its warning in the header and right before it. Go refuses an unused
-// nil, so only the layout is checked.
-TEST_F(E2E, CallStatementIsNilWithAWarningForNow) {
+// A call of the program's own function: translated, and the program runs
+// silently, as the C one does.
+TEST_F(E2E, TranspileACall) {
   fixture("call.c");
   base::ProcessResult r = zolv({"transpile", "a.c"});
   EXPECT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
   const std::string text = read("a.go");
   EXPECT_EQ(stable(text), golden("call.go.golden", stable(text)));
+  EXPECT_EQ(text.find("Warning"), std::string::npos) << text;
+  EXPECT_TRUE(holds(functionOf(splitLines(text), "main"), "\tcall()")) << text;
   base::ProcessResult listed = base::Run({ZOLV_GOFMT, "-l", workFile("a.go")});
   EXPECT_FALSE(listed.err) << listed.stderr_text;
   EXPECT_EQ(listed.stdout_text, "");
-
-  const std::string warning = "// Warning (*ast.CallExpr):  " + workPath +
-                              "/a.c:4 :cannot transpile to expr in transpileToExpr : *ast.CallExpr : &ast.CallExpr{";
-  const std::vector<std::string> lines = splitLines(text);
-  EXPECT_TRUE(holds(messageBlock(lines), warning)) << text;
-  const std::vector<std::string> main = functionOf(lines, "main");
-  size_t at = 0;
-  while (at < main.size() && main[at] != "\tnil") ++at;
-  ASSERT_LT(at, main.size()) << text;
-  ASSERT_GT(at, 0u);
-  EXPECT_TRUE(main[at - 1].starts_with("\t" + warning)) << main[at - 1];
+  base::ProcessResult ran = go({"run", "a.go"}, false);
+  EXPECT_EQ(ran.exit_code, 0) << ran.stdout_text;
+  EXPECT_EQ(ran.stdout_text, "");
 }
+
+// Straight-line programs of calls, the C library's output and math
+// functions, function pointers and variables: each translates without a
+// warning, and the Go build writes the same standard output and standard
+// error and ends with the same status as the clang build.
+TEST_F(E2E, StraightLineProgramsRunAsTheirCBuildRuns) {
+  struct Program {
+    std::string name;
+    int status;
+  };
+  for (const Program& program : {Program{"printing", 0}, Program{"functions", 7}}) {
+    const std::string c = program.name + ".c";
+    const std::string goFile = program.name + ".go";
+    fixture(c, c);
+    base::ProcessResult r = zolv({"transpile", c});
+    ASSERT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
+    EXPECT_EQ(r.stderr_text, "") << c;
+    const std::string text = read(goFile);
+    EXPECT_EQ(stable(text), golden(goFile + ".golden", stable(text)));
+    EXPECT_EQ(text.find("// Warning"), std::string::npos) << text;
+
+    base::ProcessResult listed = base::Run({ZOLV_GOFMT, "-l", workFile(goFile)});
+    EXPECT_FALSE(listed.err) << listed.stderr_text;
+    EXPECT_EQ(listed.stdout_text, "") << c;
+    base::ProcessResult vet = go({"vet", goFile});
+    EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;
+    // `go run` reports a non-zero status as its own 1: the binary shows it.
+    base::ProcessResult built = go({"build", "-o", program.name + ".bin", goFile});
+    ASSERT_FALSE(built.err) << built.stdout_text;
+    base::ProcessResult clang =
+        base::Run({ZOLV_CLANG, "-w", "-o", workFile(program.name + ".out"), workFile(c), "-lm"});
+    ASSERT_FALSE(clang.err) << clang.stderr_text;
+
+    base::ProcessResult fromGo = base::Run({workFile(program.name + ".bin")});
+    base::ProcessResult fromC = base::Run({workFile(program.name + ".out")});
+    EXPECT_EQ(fromC.exit_code, program.status) << c;
+    EXPECT_EQ(fromGo.exit_code, fromC.exit_code) << c;
+    EXPECT_EQ(fromGo.stdout_text, fromC.stdout_text) << c;
+    EXPECT_EQ(fromGo.stderr_text, fromC.stderr_text) << c;
+    EXPECT_NE(fromC.stdout_text, "") << c;
+    EXPECT_NE(fromC.stderr_text, "") << c;
+  }
+}
+
+// Arrays without an initial value have every element in every dimension: a
+// Go driver and a C driver store into the last one of each and print the
+// lengths.
+TEST_F(E2E, ArraysHaveEveryElement) { translatedFunctionsReturnWhatCReturns("arrays", 2); }
 
 TEST_F(E2E, AstErrorBoolAndVaListRuntime) {
   fixture("asterror.c");
@@ -664,7 +705,12 @@ TEST_F(E2E, AstErrorBoolAndVaListRuntime) {
                                   "func va_arg("}) {
     EXPECT_NE(text.find(declaration), std::string::npos) << declaration;
   }
-  EXPECT_EQ(text.find("A comment of the user's own"), std::string::npos);
+  // The user's comment and the AST error stand in the doc comment of the
+  // variable the error is about.
+  const std::vector<std::string> lines = splitLines(text);
+  const size_t variable = lineWith(lines, "var v int32");
+  ASSERT_GT(variable, 1u) << text;
+  EXPECT_NE(lines[variable - 2].find("// A comment of the user's own"), std::string::npos) << text;
 
   base::ProcessResult vet = go({"vet", "a.go"}, false);
   EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;

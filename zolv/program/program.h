@@ -337,6 +337,12 @@ class Program {
   // How deeply the expression translators are nested at the moment; the
   // translator's nesting guard counts it (zolv/transpiler/frame.h).
   int ExpressionDepth = 0;
+  // The file-level names given to static locals, which live at file level.
+  std::set<std::string> StaticLocalNames;
+  // The file-level declarations that the body being translated makes (its
+  // static locals, the types and methods of its local unions), which the
+  // function translation places after the function.
+  std::vector<golang::ast::Decl*> HoistedDecls;
 
  private:
   friend Program NewProgram();

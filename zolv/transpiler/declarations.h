@@ -92,19 +92,18 @@ ast::CompoundStmt* getFunctionBody(ast::FunctionDecl& n);
 std::string declaredGoType(program::Program& p, std::string goType, std::string_view cType, bool reported,
                            const ast::Node* node);
 
-// --- Declarations translated by later work ---------------------------------------
-//
-// Until they are built each returns Errorf("%T is not translated yet", &n)
-// and no declarations: a typedef or a global variable shows as a warning at
-// its node.
+// --- Other declarations --------------------------------------------------------------
 
-// Built: records, see records.h.
+// Records, see records.h.
 DeclResult transpileRecordDecl(ast::RecordDecl& n, program::Program& p);
 // The record embedded in a C++ class.
 DeclResult transpileCXXRecordDecl(ast::RecordDecl& n, program::Program& p);
+// Not translated yet: Errorf("%T is not translated yet", &n) and no
+// declarations, so a typedef shows as a warning at its node.
 DeclResult transpileTypedefDecl(ast::TypedefDecl& n, program::Program& p);
+// A variable, see variables.h.
 DeclResult transpileVarDecl(ast::VarDecl& n, program::Program& p);
-// Built: an enumeration, see enums.h.
+// An enumeration, see enums.h.
 DeclResult transpileEnumDecl(ast::EnumDecl& n, program::Program& p);
 
 }  // namespace zolv::transpiler

@@ -5,6 +5,7 @@
 #include "golang/fmt/fmt.h"
 #include "zolv/transpiler/expressions.h"
 #include "zolv/transpiler/frame.h"
+#include "zolv/transpiler/library_calls.h"
 #include "zolv/transpiler/operators.h"
 #include "zolv/transpiler/statements.h"
 
@@ -16,11 +17,6 @@ using golang::fmt::Errorf;
 
 DeclResult transpileTypedefDecl(ast::TypedefDecl& n, program::Program&) {
   Frame frame("transpileTypedefDecl", &n);
-  return {{}, Errorf("%T is not translated yet", &n)};
-}
-
-DeclResult transpileVarDecl(ast::VarDecl& n, program::Program&) {
-  Frame frame("transpileVarDecl", &n);
   return {{}, Errorf("%T is not translated yet", &n)};
 }
 
@@ -51,11 +47,6 @@ StmtResult transpileDoStmt(ast::DoStmt& n, program::Program&) {
   return StmtResult::Failed(Errorf("%T is not translated yet", &n));
 }
 
-base::Result<Stmts> transpileDeclStmt(ast::DeclStmt& n, program::Program&) {
-  Frame frame("transpileDeclStmt", &n);
-  return {{}, Errorf("%T is not translated yet", &n)};
-}
-
 // --- Pointer arithmetic -------------------------------------------------------------
 
 ExprResult pointerArithmetic(program::Program&, golang::ast::Expr*, std::string_view, golang::ast::Expr*,
@@ -67,6 +58,35 @@ ExprResult pointerArithmetic(program::Program&, golang::ast::Expr*, std::string_
 ExprResult transpilePointerArith(ast::UnaryOperator& n, program::Program&) {
   Frame frame("transpilePointerArith", &n);
   return ExprResult::Failed(Errorf("%T is not translated yet", &n));
+}
+
+// --- Library calls with a form of their own -------------------------------------------
+
+// printf takes the general path.
+golang::ast::Expr* simplificationCallExprPrintf(ast::CallExpr& call, program::Program&, bool) {
+  Frame frame("simplificationCallExprPrintf", &call);
+  return nullptr;
+}
+
+// No sizeof is looked for, so none is replaced.
+SizeofReplacement::SizeofReplacement(ast::Node*&) {}
+SizeofReplacement::~SizeofReplacement() = default;
+ast::UnaryExprOrTypeTraitExpr* SizeofReplacement::last() const { return nullptr; }
+size_t SizeofReplacement::found() const { return 0; }
+
+ExprResult transpileCallExprCalloc(ast::Node* count, ast::UnaryExprOrTypeTraitExpr&, program::Program&) {
+  Frame frame("transpileCallExprCalloc", count);
+  return ExprResult::Failed(Errorf("%s is not translated yet", "transpileCallExprCalloc"));
+}
+
+ExprResult transpileCallExprQsort(ast::CallExpr& call, program::Program&) {
+  Frame frame("transpileCallExprQsort", &call);
+  return ExprResult::Failed(Errorf("%s is not translated yet", "transpileCallExprQsort"));
+}
+
+ExprResult transpileCallExprBsearch(ast::CallExpr& call, program::Program&) {
+  Frame frame("transpileCallExprBsearch", &call);
+  return ExprResult::Failed(Errorf("%s is not translated yet", "transpileCallExprBsearch"));
 }
 
 // --- Support code recorded during the translation ---------------------------------

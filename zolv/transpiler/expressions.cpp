@@ -10,8 +10,10 @@
 #include "golang/fmt/fmt.h"
 #include "golang/strconv/strconv.h"
 #include "golang/token/token.h"
+#include "zolv/transpiler/calls.h"
 #include "zolv/transpiler/frame.h"
 #include "zolv/transpiler/operators.h"
+#include "zolv/transpiler/variables.h"
 #include "zolv/util/builders.h"
 
 namespace zolv::transpiler {
@@ -84,13 +86,6 @@ ExprResult constantExpr(ast::ConstantExpr& n, program::Program& p, bool exprIsSt
   return ExprResult::Of(util::NewNil(p.Arena()));
 }
 
-// For now a reference is the identifier of its name, of the node's type:
-// parameters and the enumerators of translated enumerations work so.
-ExprResult declRefExpr(ast::DeclRefExpr& n, program::Program& p) {
-  Frame frame("declRefExpr", &n);
-  return ExprResult::Of(util::NewIdent(p.Arena(), n.Name), n.Type);
-}
-
 // For now parentheses hold the operand's value as atomicOperation gives it.
 ExprResult parenExpr(ast::ParenExpr& n, program::Program& p) {
   Frame frame("parenExpr", &n);
@@ -107,7 +102,7 @@ DispatchTable<ExprTranslator> expressionTable() {
   table[ast::Kind::CompoundAssignOperator] = Row(transpileCompoundAssignOperator);
   table[ast::Kind::ImplicitCastExpr] = Row(transpileImplicitCastExpr);
   table[ast::Kind::CStyleCastExpr] = Row(transpileCStyleCastExpr);
-  table[ast::Kind::DeclRefExpr] = Row(declRefExpr);
+  table[ast::Kind::DeclRefExpr] = Row(transpileDeclRefExpr);
   table[ast::Kind::ParenExpr] = Row(parenExpr);
   table[ast::Kind::StringLiteral] = Row<ast::StringLiteral>(
       [](ast::StringLiteral& n, program::Program& p) { return transpileStringLiteral(n, p, false); });
@@ -120,6 +115,8 @@ DispatchTable<ExprTranslator> expressionTable() {
   table[ast::Kind::ConstantExpr] = Row(constantExpr);
   table[ast::Kind::UnaryExprOrTypeTraitExpr] = Row(transpileUnaryExprOrTypeTraitExpr);
   table[ast::Kind::StmtExpr] = Row(transpileStmtExpr);
+  table[ast::Kind::CallExpr] = Row(transpileCallExpr);
+  table[ast::Kind::ImplicitValueInitExpr] = Row(transpileImplicitValueInitExpr);
   // Attributes give no expression.
   const ExprTranslator nothing = [](ast::Node&, program::Program&, bool) { return ExprResult{}; };
   table[ast::Kind::WeakAttr] = nothing;

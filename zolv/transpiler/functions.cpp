@@ -11,6 +11,7 @@
 #include "zolv/transpiler/declarations.h"
 #include "zolv/transpiler/frame.h"
 #include "zolv/transpiler/statements.h"
+#include "zolv/transpiler/variables.h"
 #include "zolv/types/resolve.h"
 #include "zolv/util/builders.h"
 #include "zolv/util/type_text.h"
@@ -234,8 +235,13 @@ goast::FieldList* getFieldList(ast::FunctionDecl& f, program::Program& p, const 
 DeclResult transpileFunctionDecl(ast::FunctionDecl& n, program::Program& p) {
   Frame frame("transpileFunctionDecl", &n);
   CurrentFunction current(p, &n);
+  HoistedDeclarations hoisted(p);
   auto [decls, err] = translateFunction(n, p);
   if (err) return {{}, Errorf("cannot transpileFunctionDecl. %v", err)};
+  // The body's static locals and local unions, at file level right after
+  // the function.
+  std::vector<goast::Decl*> fileLevel = hoisted.Take();
+  decls.insert(decls.end(), fileLevel.begin(), fileLevel.end());
   return {std::move(decls), base::Error()};
 }
 

@@ -76,7 +76,7 @@ TEST(TranspileFunctionDecl, Signatures) {
       // "..." anywhere in the type, here in a parameter's own type, which
       // does not resolve.
       {"apply",
-       "func apply(f ZOLV_UNDEFINE_TYPE, zolvArgs ...interface{}) int32 {\n\treturn nil\n}",
+       "func apply(f ZOLV_UNDEFINE_TYPE, zolvArgs ...interface{}) int32 {\n\treturn f([]byte(\"x\\x00\"))\n}",
        {"FieldList type: int (*)(const char *, ...). cannot resolve type 'int (*)(const char *, ...)' : "
         "resolveFunction error for `int (*)(const char *, ...)` : cannot separate function "
         "'int (*)(const char *, ...)' : error in field .... err = cannot resolve type '...' : "

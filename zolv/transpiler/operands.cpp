@@ -26,12 +26,6 @@ using golang::fmt::Errorf;
 
 namespace {
 
-// The temporaries of the function literals, each declared inside its own
-// literal, so nested ones never clash. (A comma's value needs none: the
-// literal returns it as it is.)
-constexpr std::string_view kIncrementTemp = "tempVar1";
-constexpr std::string_view kCompoundTemp = "tempVar2";
-
 // A list for NewAnonymousFunction's deferred statements: none when empty,
 // so the literal holds no empty defer.
 std::optional<Stmts> deferred(Stmts stmts) {

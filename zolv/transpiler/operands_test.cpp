@@ -184,7 +184,9 @@ TEST(AtomicOperation, FailuresAreWrappedOnceAndAnEmptyTypeIsReported) {
             "// Warning (*ast.ImplicitCastExpr): exprType is empty\n"
             "// Warning (*ast.BinaryOperator): exprType is empty");
 
-  // A kind without a translation yet: nil, and its empty type.
+  // A kind without a translation (here, a call in tables without its row):
+  // nil, and its empty type.
+  rows.expressions.erase(ast::Kind::CallExpr);
   messages = f.p.Messages().size();
   r = atomicOperation(FirstIn<ast::CallExpr>(f, "search_call"), f.p);
   EXPECT_FALSE(r.err);

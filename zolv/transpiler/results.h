@@ -140,6 +140,10 @@ inline constexpr std::string_view kUndefinedType = "ZOLV_UNDEFINE_TYPE";       /
 inline constexpr std::string_view kNameNotFound = "zolv_name_is_not_found";    // a doc comment's unnamed declaration
 inline constexpr std::string_view kNoName = "zolv_noname";                     // a function declaration without a name
 inline constexpr std::string_view kUnnamedParameter = "zolvUnnamedParam";      // followed by the parameter's index
+// The temporaries of the function literals that carry C's side effects, each
+// declared inside its own literal, so nested ones never clash.
+inline constexpr std::string_view kIncrementTemp = "tempVar1";  // ++ and -- through an address
+inline constexpr std::string_view kCompoundTemp = "tempVar2";   // an assignment through an address
 
 // True for a null node and for golang::ast::EmptyCall().
 bool isNil(const golang::ast::Node* node);

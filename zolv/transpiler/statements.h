@@ -94,18 +94,26 @@ StmtResult transpileLabelStmt(ast::LabelStmt& n, program::Program& p);
 // comma: right = %v , left = %v" and nothing else.
 StmtResult transpileBinaryOperatorComma(ast::BinaryOperator& n, program::Program& p);
 
+// The declarations of a statement as Go statements, in order: each child
+// goes through the declaration dispatcher (transpileToNode) as a child of a
+// translation unit made for the call, so locals, local records and local
+// enumerations take the file-level translators; p.Function is set, so they
+// get no doc line. Each Go declaration becomes a declaration statement, a
+// variable's followed by `_ = NAME`; a static local gives none (see
+// variables.h). An error of the dispatcher (a record's) is a warning at the
+// statement. Never fails.
+base::Result<Stmts> transpileDeclStmt(ast::DeclStmt& n, program::Program& p);
+
 // --- Statements translated by later work ------------------------------------------
 //
 // Until they are built each returns Errorf("%T is not translated yet", &n):
-// the statement is left out and its warning ("cannot transpileToStmt : ...",
-// or "error in DeclStmt: ...") stands before the next statement.
+// the statement is left out and its warning ("cannot transpileToStmt : ...")
+// stands before the next statement.
 
 StmtResult transpileSwitchStmt(ast::SwitchStmt& n, program::Program& p);
 StmtResult transpileIfStmt(ast::IfStmt& n, program::Program& p);
 StmtResult transpileForStmt(ast::ForStmt& n, program::Program& p);
 StmtResult transpileWhileStmt(ast::WhileStmt& n, program::Program& p);
 StmtResult transpileDoStmt(ast::DoStmt& n, program::Program& p);
-// The declarations of a statement as Go statements, in order.
-base::Result<Stmts> transpileDeclStmt(ast::DeclStmt& n, program::Program& p);
 
 }  // namespace zolv::transpiler

@@ -35,14 +35,6 @@ class StmtsFixture : public ::testing::Test {
     return found;
   }
 
-  // Hands out the fixture's source comments, for tests that look at
-  // statements one by one.
-  void dropComments() {
-    ast::Position end = f.unit->ChildNodes.back()->Position();
-    end.Line = end.LineEnd = 1 << 20;
-    f.p.GetComments(end);
-  }
-
   // The Go text of a statement result flattened as a block holds it.
   std::string flat(const StmtResult& r) {
     std::string text;
@@ -82,14 +74,17 @@ TEST_F(StmtsFixture, CommentsAndWarningsStandBeforeTheStatementThatFinishesNext)
             // A cast to void discards its operand.
             "\t_ = n\n"
             "\t_ = n\n"
-            // Recorded by the row: it stands where the declaration would.
-            "\t// Warning (*ast.DeclStmt): error in DeclStmt: *ast.DeclStmt is not translated yet\n"
+            // One declaration statement per variable, each followed by the
+            // read that keeps Go from refusing an unused local.
+            "\tvar a int32 = 1\n"
+            "\t_ = a\n"
+            "\tvar b int32 = 2\n"
+            "\t_ = b\n"
             "\t// Warning (*ast.ForStmt): cannot transpileToStmt : *ast.ForStmt is not translated yet\n"
             // A keyword label has the same suffix on both sides.
             "\tgoto type_zolv_postfix\n"
             "type_zolv_postfix:\n"
             "\t;\n"
-            // Locals are not declared yet, their references translate.
             "\treturn a + b\n"
             "}");
   EXPECT_EQ(f.p.GetMessageComments().size(), 0u);
@@ -105,7 +100,7 @@ TEST_F(StmtsFixture, CommentsAndWarningsStandBeforeTheStatementThatFinishesNext)
 }
 
 TEST_F(StmtsFixture, BreakAndContinue) {
-  dropComments();
+  f.DropComments();
   ast::FunctionDecl* placement = function("placement");
   ASSERT_NE(placement, nullptr);
   std::vector<ast::BreakStmt*> breaks = NodesOf<ast::BreakStmt>(placement);
@@ -118,7 +113,7 @@ TEST_F(StmtsFixture, BreakAndContinue) {
 }
 
 TEST_F(StmtsFixture, CastsToVoid) {
-  dropComments();
+  f.DropComments();
   ast::FunctionDecl* placement = function("placement");
   ASSERT_NE(placement, nullptr);
   std::vector<ast::CStyleCastExpr*> casts = NodesOf<ast::CStyleCastExpr>(placement);
@@ -148,16 +143,14 @@ TEST_F(StmtsFixture, CastsToVoid) {
 }
 
 TEST_F(StmtsFixture, TheExpressionPath) {
-  dropComments();
+  f.DropComments();
   ast::FunctionDecl* calls = function("calls");
   ASSERT_NE(calls, nullptr);
   ast::CallExpr* call = NodesOf<ast::CallExpr>(calls).front();
   auto comment = [&](std::string_view text) -> goast::Stmt* { return util::NewCommentStmt(f.p.Arena(), text); };
 
-  // The interim form of a call: the statement nil with its warning.
-  EXPECT_EQ(flat(transpileToStmt(call, f.p)),
-            "// Warning (*ast.CallExpr): cannot transpile to expr in transpileToExpr : *ast.CallExpr\n"
-            "nil\n");
+  // A call is an expression statement.
+  EXPECT_EQ(flat(transpileToStmt(call, f.p)), "call()\n");
 
   struct Case {
     std::string name;
@@ -201,7 +194,7 @@ TEST_F(StmtsFixture, TheExpressionPath) {
 }
 
 TEST_F(StmtsFixture, DeclarationStatements) {
-  dropComments();
+  f.DropComments();
   ast::FunctionDecl* placement = function("placement");
   ASSERT_NE(placement, nullptr);
   ast::DeclStmt* decl = NodesOf<ast::DeclStmt>(placement).front();

@@ -75,6 +75,25 @@ std::vector<ast::Node*> Fixture::BodyStatements(std::string_view name) {
   return base::Deref(ast::As<ast::CompoundStmt>(decl->ChildNodes.back())).ChildNodes;
 }
 
+void Fixture::DropComments() {
+  // The unit ends with clang's implicit declarations: the fixture's own
+  // file is that of its first user declaration.
+  for (ast::Node* child : unit->ChildNodes) {
+    ast::Position end = child->Position();
+    if (!p.PreprocessorFile.IsUserSource(end.File)) continue;
+    end.Line = end.LineEnd = 1 << 20;
+    p.GetComments(end);
+    return;
+  }
+}
+
+bool HasImport(const program::Program& p, std::string_view quoted) {
+  for (const std::string& path : p.Imports()) {
+    if (path == quoted) return true;
+  }
+  return false;
+}
+
 std::string GoText(const golang::ast::Node* node) {
   auto [text, err] = golang::printer::Print(golang::printer::Config::Gofmt(), nullptr, node);
   return err ? err.Text() : text;

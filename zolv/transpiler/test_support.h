@@ -50,7 +50,14 @@ struct Fixture {
   // The statements of the body of the function `name` (the last of that
   // name); empty when there is no such function or it has no children.
   std::vector<ast::Node*> BodyStatements(std::string_view name);
+
+  // Hands out the fixture's source comments, so that what is translated
+  // next holds only its own statements.
+  void DropComments();
 };
+
+// Whether `p` records the import `quoted` (as Imports() holds it, "\"math\"").
+bool HasImport(const program::Program& p, std::string_view quoted);
 
 // Go source of declarations as gofmt lays them out, one after another,
 // each followed by a line feed; the printer's error text when one fails.

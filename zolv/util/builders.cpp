@@ -375,6 +375,17 @@ ast::GenDecl* NewTypeDecl(ast::Arena& arena, ast::Ident* name, ast::Expr* type, 
   return decl;
 }
 
+ast::GenDecl* NewVarDecl(ast::Arena& arena, ast::Ident* name, ast::Expr* type, std::vector<ast::Expr*> values) {
+  auto* spec = arena.New<ast::ValueSpec>();
+  spec->Names = {name};
+  spec->Type = type;
+  spec->Values = std::move(values);
+  auto* decl = arena.New<ast::GenDecl>();
+  decl->Tok = token::VAR;
+  decl->Specs = {spec};
+  return decl;
+}
+
 ast::ExprStmt* NewExprStmt(ast::Arena& arena, ast::Expr* expr) {
   PanicIfNil(expr, "expr is nil");
   auto* stmt = arena.New<ast::ExprStmt>();

@@ -168,6 +168,11 @@ bool IsCommentStmt(const golang::ast::ExprStmt& stmt);
 golang::ast::GenDecl* NewTypeDecl(golang::ast::Arena& arena, golang::ast::Ident* name, golang::ast::Expr* type,
                                   bool alias);
 
+// var name T = values..., one name in one specification; `type` may be
+// null (var name = v) and `values` empty (var name T).
+golang::ast::GenDecl* NewVarDecl(golang::ast::Arena& arena, golang::ast::Ident* name, golang::ast::Expr* type,
+                                 std::vector<golang::ast::Expr*> values);
+
 // A basic literal of `kind` whose source text is `value`, as it stands.
 golang::ast::BasicLit* NewBasicLit(golang::ast::Arena& arena, golang::token::Token kind, std::string value);
 

@@ -1,6 +1,6 @@
 #include <stdbool.h>
 
-// A comment of the user's own, which the output does not hold yet.
+// A comment of the user's own, in the doc comment of the variable after it.
 __attribute__((section("va_list"))) int v;
 
 bool ready = true;

@@ -36,6 +36,15 @@ done:
 
 int later(struct pair p, int *a, int n) { return a[n] + -n + p.a + (n ? 1 : 2); }
 
+// Each initial value of a kind not translated yet prints its node.
+int each(struct pair *q, int *a, int n) {
+  int element = a[n];
+  int member = q->a;
+  int negative = -n;
+  int chosen = n ? element : member;
+  return element + member + negative + chosen;
+}
+
 int main(void) {
   printf("%d %s\n", loops(5), hex);
   return total;
