@@ -227,13 +227,21 @@ TEST(Statements, Records) {
       {"GotoStmt 0x1a7ce140 <col:10, col:15> 'out' 0x1a7ce0f0", Kind::GotoStmt, "Name=out|Position2=0x1a7ce0f0"},
       {"LabelStmt 0x1a7ce230 <line:106:1, line:107:16> 'out'", Kind::LabelStmt, "Name=out"},
       {"ForStmt 0x1a7c1570 <col:18, col:28>", Kind::ForStmt, ""},
+      {"CaseStmt 0x31dc4208 <line:6:3, col:20>", Kind::CaseStmt, "",
+       [](Node* n) { EXPECT_FALSE(Get<CaseStmt>(n).IsGNURange); }},
+      // A GNU case range, `case '0' ... '9':`.
+      {"CaseStmt 0x31dc4010 <line:3:3, col:28> gnu_range", Kind::CaseStmt, "",
+       [](Node* n) {
+         auto& c = Get<CaseStmt>(n);
+         EXPECT_TRUE(c.IsGNURange);
+         EXPECT_EQ(c.Pos.StringValue, "line:3:3, col:28");
+       }},
       {"GCCAsmStmt 0x1a7ce1d8 <col:3, col:16>", Kind::GCCAsmStmt, ""},
   });
   ExpectUnreadable({
       "IfStmt 0x1 <col:3, col:9> has_var",
       "LabelStmt 0x1 <col:3, col:9>",
-      // A GNU case range.
-      "CaseStmt 0x1 <line:428:5, line:429:13> gnu_range",
+      "CaseStmt 0x1 <col:3, col:9> gnu_rang",
   });
 }
 

@@ -48,6 +48,16 @@ std::unique_ptr<CompoundStmt> parseCompoundStmt(std::string_view rest) {
   return n;
 }
 
+// A GNU case range, `case LO ... HI:`, ends in " gnu_range"; its children
+// are the low bound, the high bound and the statement.
+std::unique_ptr<CaseStmt> parseCaseStmt(std::string_view rest) {
+  static const Frame frame("<(?P<position>.*)>(?P<gnuRange> gnu_range)?");
+  auto g = frame.Match(rest);
+  auto n = Begin<CaseStmt>(g);
+  n->IsGNURange = g.Flag("gnuRange");
+  return n;
+}
+
 std::unique_ptr<GotoStmt> parseGotoStmt(std::string_view rest) {
   static const Frame frame("<(?P<position>.*)> '(?P<name>.*)' (?P<position2>.*)");
   auto g = frame.Match(rest);
@@ -1320,7 +1330,7 @@ const std::unordered_map<std::string_view, Reader>& ReaderTable() {
   static const std::unordered_map<std::string_view, Reader> table = {
       // Statements.
       {"BreakStmt", Erased<parseRangeOnly<BreakStmt>>},
-      {"CaseStmt", Erased<parseRangeOnly<CaseStmt>>},
+      {"CaseStmt", Erased<parseCaseStmt>},
       {"CompoundStmt", Erased<parseCompoundStmt>},
       {"ContinueStmt", Erased<parseRangeOnly<ContinueStmt>>},
       {"DeclStmt", Erased<parseRangeOnly<DeclStmt>>},
