@@ -161,3 +161,22 @@ int nested_break(int n) {
   }
   return s;
 }
+
+// Loops and a switch inside an operand, which the operand translation may
+// translate more than once.
+int statement_expression(int n) {
+  return ({
+    int s = 0;
+    do {
+      s += n;
+    } while (s < 10);
+    switch (s) {
+      int t;
+    case 10:
+      t = 1;
+      s += t;
+    }
+    for (int i = 0; i < 2; i++) s += i;
+    s;
+  }) + 1;
+}
