@@ -278,9 +278,14 @@ class Operand {
     }
     auto [t, err] = resultType(n.Type);
     if (err) return ExprResult::Failed(Errorf("exprResolveType error for type `%v`: %v", n.Type, err));
+    // The literal returns the comma's own type: a comparison's Go bool is
+    // the C int the comma holds. A value that cannot be converted stays as
+    // it is.
+    auto [converted, convertErr] = types::CastExpr(p_, right.expr, right.exprType, n.Type);
+    goast::Expr* value = convertErr || converted == nullptr ? right.expr : converted;
     // The value itself is returned: it is taken before the deferred call runs.
     goast::Expr* literal =
-        util::NewAnonymousFunction(arena_, joined(k, right.preStmts), deferred(right.postStmts), right.expr, t);
+        util::NewAnonymousFunction(arena_, joined(k, right.preStmts), deferred(right.postStmts), value, t);
     return ExprResult::Of(literal, n.Type);
   }
 
