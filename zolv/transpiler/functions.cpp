@@ -173,10 +173,12 @@ DeclResult translateFunction(ast::FunctionDecl& n, program::Program& p) {
 
   // Go refuses a function with a result that can fall off its end, also an
   // empty one: a named result with a bare return gives the zero value, as a
-  // C caller reads it.
+  // C caller reads it. A body that ends in a terminating statement (a
+  // return, an endless loop that nothing leaves, an if whose branches both
+  // end so) needs none, and go vet reports one after it as unreachable.
   bool namedResult = false;
   const bool endsInReturn = !block->List.empty() && goast::Is<goast::ReturnStmt>(block->List.back());
-  if (!endsInReturn && !resultType.empty()) {
+  if (!util::IsTerminatingStmt(block) && !resultType.empty()) {
     block->List.push_back(util::NewReturnStmt(p.Arena()));
     namedResult = true;
   }

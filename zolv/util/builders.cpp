@@ -364,6 +364,100 @@ bool IsCommentStmt(const ast::ExprStmt& stmt) {
   return ident != nullptr && (ident->Name.starts_with("//") || ident->Name.starts_with("/*"));
 }
 
+namespace {
+
+// The last statement of a list that Go sees: comment statements and empty
+// statements do not count. Null when there is none.
+const ast::Stmt* lastStatement(const std::vector<ast::Stmt*>& list) {
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (ast::Is<ast::EmptyStmt>(*it)) continue;
+    if (const auto* expr = ast::As<ast::ExprStmt>(*it); expr != nullptr && IsCommentStmt(*expr)) continue;
+    return *it;
+  }
+  return nullptr;
+}
+
+// The statements an unlabelled break leaves.
+bool isBreakable(const ast::Stmt* stmt) {
+  return ast::Is<ast::ForStmt>(stmt) || ast::Is<ast::RangeStmt>(stmt) || ast::Is<ast::SwitchStmt>(stmt);
+}
+
+// The statements directly inside `stmt`, as the translation builds them
+// (function literals, which are expressions, are not entered).
+std::vector<const ast::Stmt*> innerStatements(const ast::Stmt* stmt) {
+  std::vector<const ast::Stmt*> inner;
+  auto add = [&](const std::vector<ast::Stmt*>& list) { inner.insert(inner.end(), list.begin(), list.end()); };
+  if (const auto* block = ast::As<ast::BlockStmt>(stmt)) add(block->List);
+  if (const auto* labelled = ast::As<ast::LabeledStmt>(stmt)) inner.push_back(labelled->Stmt);
+  if (const auto* branch = ast::As<ast::IfStmt>(stmt)) inner.insert(inner.end(), {branch->Body, branch->Else});
+  if (const auto* loop = ast::As<ast::ForStmt>(stmt)) inner.push_back(loop->Body);
+  if (const auto* loop = ast::As<ast::RangeStmt>(stmt)) inner.push_back(loop->Body);
+  if (const auto* choice = ast::As<ast::SwitchStmt>(stmt)) inner.push_back(choice->Body);
+  if (const auto* clause = ast::As<ast::CaseClause>(stmt)) add(clause->Body);
+  return inner;
+}
+
+// Whether a break inside the for or switch `stmt` leaves it: an
+// unlabelled one outside the breakable statements nested in it, or one
+// naming `label` anywhere.
+bool hasBreakOutOf(const ast::Stmt* stmt, const ast::Ident* label) {
+  std::vector<std::pair<const ast::Stmt*, bool>> pending;  // a statement, and whether it is nested in another
+  for (const ast::Stmt* inner : innerStatements(stmt)) pending.emplace_back(inner, false);
+  while (!pending.empty()) {
+    auto [current, nested] = pending.back();
+    pending.pop_back();
+    if (current == nullptr) continue;
+    if (const auto* branch = ast::As<ast::BranchStmt>(current); branch != nullptr && branch->Tok == token::BREAK) {
+      if (branch->Label == nullptr ? !nested : label != nullptr && branch->Label->Name == label->Name) return true;
+    }
+    const bool innerNested = nested || isBreakable(current);
+    for (const ast::Stmt* inner : innerStatements(current)) pending.emplace_back(inner, innerNested);
+  }
+  return false;
+}
+
+// A switch's clauses: one is the default, and each ends in a terminating
+// statement or in fallthrough.
+bool clausesTerminate(const ast::BlockStmt* body) {
+  if (body == nullptr) return false;
+  bool hasDefault = false;
+  for (const ast::Stmt* stmt : body->List) {
+    const auto* clause = ast::As<ast::CaseClause>(stmt);
+    if (clause == nullptr) return false;
+    hasDefault = hasDefault || clause->List.empty();
+    const ast::Stmt* last = lastStatement(clause->Body);
+    const auto* jump = ast::As<ast::BranchStmt>(last);
+    if (jump != nullptr && jump->Tok == token::FALLTHROUGH) continue;
+    if (!IsTerminatingStmt(last)) return false;
+  }
+  return hasDefault;
+}
+
+bool isTerminating(const ast::Stmt* stmt, const ast::Ident* label) {
+  if (stmt == nullptr) return false;
+  if (ast::Is<ast::ReturnStmt>(stmt)) return true;
+  if (const auto* jump = ast::As<ast::BranchStmt>(stmt)) return jump->Tok == token::GOTO;
+  if (const auto* expr = ast::As<ast::ExprStmt>(stmt)) {
+    const auto* call = ast::As<ast::CallExpr>(expr->X);
+    const auto* name = call == nullptr ? nullptr : ast::As<ast::Ident>(call->Fun);
+    return name != nullptr && name->Name == "panic";
+  }
+  if (const auto* block = ast::As<ast::BlockStmt>(stmt)) return isTerminating(lastStatement(block->List), nullptr);
+  if (const auto* branch = ast::As<ast::IfStmt>(stmt)) {
+    return branch->Else != nullptr && isTerminating(branch->Body, nullptr) && isTerminating(branch->Else, nullptr);
+  }
+  if (const auto* loop = ast::As<ast::ForStmt>(stmt)) return loop->Cond == nullptr && !hasBreakOutOf(loop, label);
+  if (const auto* choice = ast::As<ast::SwitchStmt>(stmt)) {
+    return clausesTerminate(choice->Body) && !hasBreakOutOf(choice, label);
+  }
+  if (const auto* labelled = ast::As<ast::LabeledStmt>(stmt)) return isTerminating(labelled->Stmt, labelled->Label);
+  return false;
+}
+
+}  // namespace
+
+bool IsTerminatingStmt(const ast::Stmt* stmt) { return isTerminating(stmt, nullptr); }
+
 ast::GenDecl* NewTypeDecl(ast::Arena& arena, ast::Ident* name, ast::Expr* type, bool alias) {
   auto* spec = arena.New<ast::TypeSpec>();
   spec->Name = name;

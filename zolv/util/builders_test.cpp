@@ -509,5 +509,57 @@ TEST(ConvertToUnsigned, BuiltConversionsAreGoThatVetAcceptsAndWrapsAsC) {
   EXPECT_EQ(run.stdout_text, "4294967290 4294967295\n");
 }
 
+// Go's terminating statements, on bodies Go's parser reads: a function
+// whose body ends in one needs no return.
+TEST(IsTerminatingStmt, FollowsGosRule) {
+  struct Case {
+    std::string body;
+    bool terminating;
+  };
+  const std::vector<Case> cases = {
+      {"return 1", true},
+      {"goto L\nL:\n\tx()", false},
+      {"goto L", true},
+      {"panic(1)", true},
+      {"x()", false},
+      {"{ return 1 }", true},
+      {"return 1\n;", true},
+      {"if x { return 1 }", false},
+      {"if x { return 1 } else { return 2 }", true},
+      {"if x { return 1 } else if y { return 2 }", false},
+      {"if x { return 1 } else if y { return 2 } else { panic(0) }", true},
+      {"for {}", true},
+      {"for x {}", false},
+      {"for { break }", false},
+      {"for { if x { break } }", false},
+      {"for { for { break } }", true},
+      {"for { switch x { case 1: break } }", true},
+      {"for { func() { for { break } }() }", true},
+      {"L: for { for { break L } }", false},
+      {"L: for {}", true},
+      {"for i := 0; ; i++ {}", true},
+      {"switch x { case 1: return 1; default: return 2 }", true},
+      {"switch x { case 1: return 1 }", false},
+      {"switch x { case 1: fallthrough; default: return 2 }", true},
+      {"switch x { case 1: break; default: return 2 }", false},
+      {"switch x { case 1: if y { break }; return 1; default: return 2 }", false},
+      {"switch x { case 1: x(); default: return 2 }", false},
+  };
+  for (const Case& c : cases) {
+    ast::Arena arena;
+    token::FileSet fset;
+    const std::string source = "package p\n\nfunc f() int {\n\t" + c.body + "\n}\n";
+    const auto parsed = golang::parser::ParseFile(fset, arena, "x.go", source, 0);
+    ASSERT_FALSE(parsed.err) << c.body << ": " << parsed.err.Text();
+    auto* function = ast::Cast<ast::FuncDecl>(base::At(parsed.file->Decls, 0));
+    EXPECT_EQ(IsTerminatingStmt(function->Body), c.terminating) << c.body;
+  }
+  // A comment statement after the last statement does not count.
+  ast::Arena arena;
+  ast::BlockStmt* block = NewBlockStmt(arena, {NewReturnStmt(arena), NewCommentStmt(arena, "// Warning")});
+  EXPECT_TRUE(IsTerminatingStmt(block));
+  EXPECT_FALSE(IsTerminatingStmt(nullptr));
+}
+
 }  // namespace
 }  // namespace zolv::util
