@@ -20,33 +20,6 @@ DeclResult transpileTypedefDecl(ast::TypedefDecl& n, program::Program&) {
   return {{}, Errorf("%T is not translated yet", &n)};
 }
 
-// --- Statements not translated yet --------------------------------------------
-
-StmtResult transpileSwitchStmt(ast::SwitchStmt& n, program::Program&) {
-  Frame frame("transpileSwitchStmt", &n);
-  return StmtResult::Failed(Errorf("%T is not translated yet", &n));
-}
-
-StmtResult transpileIfStmt(ast::IfStmt& n, program::Program&) {
-  Frame frame("transpileIfStmt", &n);
-  return StmtResult::Failed(Errorf("%T is not translated yet", &n));
-}
-
-StmtResult transpileForStmt(ast::ForStmt& n, program::Program&) {
-  Frame frame("transpileForStmt", &n);
-  return StmtResult::Failed(Errorf("%T is not translated yet", &n));
-}
-
-StmtResult transpileWhileStmt(ast::WhileStmt& n, program::Program&) {
-  Frame frame("transpileWhileStmt", &n);
-  return StmtResult::Failed(Errorf("%T is not translated yet", &n));
-}
-
-StmtResult transpileDoStmt(ast::DoStmt& n, program::Program&) {
-  Frame frame("transpileDoStmt", &n);
-  return StmtResult::Failed(Errorf("%T is not translated yet", &n));
-}
-
 // --- Pointer arithmetic -------------------------------------------------------------
 
 ExprResult pointerArithmetic(program::Program&, golang::ast::Expr*, std::string_view, golang::ast::Expr*,

@@ -86,14 +86,6 @@ ExprResult constantExpr(ast::ConstantExpr& n, program::Program& p, bool exprIsSt
   return ExprResult::Of(util::NewNil(p.Arena()));
 }
 
-// For now parentheses hold the operand's value as atomicOperation gives it.
-ExprResult parenExpr(ast::ParenExpr& n, program::Program& p) {
-  Frame frame("parenExpr", &n);
-  ExprResult r = atomicOperation(base::At(n.ChildNodes, 0), p);
-  if (!isNil(r.expr) && !goast::Is<goast::ParenExpr>(r.expr)) r.expr = util::NewParenExpr(p.Arena(), r.expr);
-  return r;
-}
-
 }  // namespace
 
 DispatchTable<ExprTranslator> expressionTable() {
@@ -103,7 +95,9 @@ DispatchTable<ExprTranslator> expressionTable() {
   table[ast::Kind::ImplicitCastExpr] = Row(transpileImplicitCastExpr);
   table[ast::Kind::CStyleCastExpr] = Row(transpileCStyleCastExpr);
   table[ast::Kind::DeclRefExpr] = Row(transpileDeclRefExpr);
-  table[ast::Kind::ParenExpr] = Row(parenExpr);
+  table[ast::Kind::ConditionalOperator] = Row(transpileConditionalOperator);
+  table[ast::Kind::BinaryConditionalOperator] = Row(transpileBinaryConditionalOperator);
+  table[ast::Kind::ParenExpr] = Row(transpileParenExpr);
   table[ast::Kind::StringLiteral] = Row<ast::StringLiteral>(
       [](ast::StringLiteral& n, program::Program& p) { return transpileStringLiteral(n, p, false); });
   table[ast::Kind::PredefinedExpr] = Row(transpilePredefinedExpr);

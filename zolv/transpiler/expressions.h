@@ -130,6 +130,39 @@ ExprResult transpileUnaryExprOrTypeTraitExpr(ast::UnaryExprOrTypeTraitExpr& n, p
 // base::Panic.
 ExprResult transpileStmtExpr(ast::StmtExpr& n, program::Program& p);
 
+// c ? a : b, in a function literal called in place (T the Go type of the
+// node's Type):
+//   a value  func() T { if COND { return A }; return B }(), A and B
+//            converted to the Type; the branches' own statements run before
+//            and after the whole expression, whichever is taken (the true
+//            branch's with the warning "length of pre or post in body must
+//            be zero. {%d,%d}");
+//   void     func() { if COND { A } else { B } }(), each branch the
+//            statements it stands for as a statement (expressionAsStmt),
+//            its own statements inside it.
+// COND is the condition converted to "bool" (the null pointer constant as
+// 0). Errors are wrapped "cannot transpile ConditionalOperator : err = %v"
+// around "parameter `a` : %v" (the condition's conversion), "parameter `b`
+// : %v", the true value's conversion error and "parameter `c` : %v".
+ExprResult transpileConditionalOperator(ast::ConditionalOperator& n, program::Program& p);
+
+// x ?: y, x evaluated once, its value the result when it is true:
+//   func() T { if zolvCond := X; COND { return V }; return Y }()
+// (kConditionTemp), COND and V zolvCond converted to "bool" and to the
+// node's Type, Y the false value converted to it. Children 1 and 2, which
+// repeat x, are not translated. Errors are wrapped "cannot transpile
+// BinaryConditionalOperator : err = %v".
+ExprResult transpileBinaryConditionalOperator(ast::BinaryConditionalOperator& n, program::Program& p);
+
+// (x): the operand by atomicOperation (which looks through inner
+// parentheses, so ((x)) costs one translation and gives one pair),
+// converted to the parenthesis's Type unless it is a null pointer constant,
+// a function, "void", "bool" or a cast to void, and put in parentheses
+// unless it already is. Type and Type2 are normalised in place. Errors are
+// wrapped "cannot transpile ParenExpr. err = %v" and recorded as a warning
+// at the node.
+ExprResult transpileParenExpr(ast::ParenExpr& n, program::Program& p);
+
 // offsetof as clang leaves it in the preprocessed source,
 // `__builtin_offsetof(struct R, M)`, read back at the node's position:
 // `unsafe.Offsetof(R{}.M)` typed by the node's Type, importing "unsafe".

@@ -135,12 +135,14 @@ TEST_F(LiteralsFixture, ConstantExpressionsAttributesAndEmptyNodes) {
 }
 
 TEST_F(LiteralsFixture, AKindWithoutATranslatorIsNilWithAWarning) {
-  ast::ConditionalOperator conditional;
-  conditional.Addr = 0x10;
-  conditional.Type = "int";
+  // clang puts OpaqueValueExpr only below a GNU ?:, whose translation
+  // reads around it.
+  ast::OpaqueValueExpr opaque;
+  opaque.Addr = 0x10;
+  opaque.Type = "int";
   const std::vector<ast::Node*> integersBody = f.BodyStatements("integers");
-  conditional.ChildNodes = {base::At(integersBody, 0)};
-  ExprResult r = transpileToExpr(&conditional, f.p, true);
+  opaque.ChildNodes = {base::At(integersBody, 0)};
+  ExprResult r = transpileToExpr(&opaque, f.p, true);
   EXPECT_FALSE(r.err);
   EXPECT_EQ(r.exprType, "");
   ASSERT_NE(r.expr, nullptr);
@@ -150,13 +152,13 @@ TEST_F(LiteralsFixture, AKindWithoutATranslatorIsNilWithAWarning) {
   // only the text after it is compared.
   ASSERT_EQ(f.p.Messages().size(), 1u);
   const std::string& message = f.p.Messages()[0];
-  EXPECT_TRUE(message.starts_with("// Warning (*ast.ConditionalOperator): ")) << message;
+  EXPECT_TRUE(message.starts_with("// Warning (*ast.OpaqueValueExpr): ")) << message;
   const size_t text = message.find(":0 :");
   ASSERT_NE(text, std::string::npos) << message;
   EXPECT_EQ(message.substr(text + 4),
-            "cannot transpile to expr in transpileToExpr : *ast.ConditionalOperator : "
-            "&ast.ConditionalOperator{Addr:0x10, Pos:ast.Position{File:\"\", Line:0, LineEnd:0, Column:0, "
-            "ColumnEnd:0, StringValue:\"\"}, Type:\"int\", Type2:\"\", "
+            "cannot transpile to expr in transpileToExpr : *ast.OpaqueValueExpr : "
+            "&ast.OpaqueValueExpr{Addr:0x10, Pos:ast.Position{File:\"\", Line:0, LineEnd:0, Column:0, "
+            "ColumnEnd:0, StringValue:\"\"}, Type:\"int\", "
             "ChildNodes:[]ast.Node{(*ast.IntegerLiteral)(#1)}}");
 }
 

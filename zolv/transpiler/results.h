@@ -140,6 +140,9 @@ inline constexpr std::string_view kUndefinedType = "ZOLV_UNDEFINE_TYPE";       /
 inline constexpr std::string_view kNameNotFound = "zolv_name_is_not_found";    // a doc comment's unnamed declaration
 inline constexpr std::string_view kNoName = "zolv_noname";                     // a function declaration without a name
 inline constexpr std::string_view kUnnamedParameter = "zolvUnnamedParam";      // followed by the parameter's index
+inline constexpr std::string_view kDoFlag = "zolvDo";                          // a do loop's "run once more"
+inline constexpr std::string_view kConditionTemp = "zolvCond";                 // the value of x in `x ?: y`
+inline constexpr std::string_view kSwitchTag = "zolvTag";                      // the tag of a switch with a case range
 // The temporaries of the function literals that carry C's side effects, each
 // declared inside its own literal, so nested ones never clash.
 inline constexpr std::string_view kIncrementTemp = "tempVar1";  // ++ and -- through an address

@@ -42,11 +42,9 @@ StmtResult expressionStmt(ast::Node& node, program::Program& p) {
     return out;
   }
   const std::vector<ast::Node*>& children = node.Children();
-  if (r.exprType == types::ToVoid || isVoidCast(&node) || (!children.empty() && isVoidCast(children.front()))) {
-    out.stmt = util::NewAssignStmt(p.Arena(), util::RawIdent(p.Arena(), "_"), token::ASSIGN, r.expr);
-    return out;
-  }
-  out.stmt = util::NewExprStmt(p.Arena(), r.expr);
+  const bool toVoid =
+      r.exprType == types::ToVoid || isVoidCast(&node) || (!children.empty() && isVoidCast(children.front()));
+  out.stmt = expressionAsStmt(r.expr, toVoid, p);
   return out;
 }
 
@@ -81,6 +79,12 @@ StmtResult blockStmt(ast::CompoundStmt& n, program::Program& p) {
 }
 
 }  // namespace
+
+goast::Stmt* expressionAsStmt(goast::Expr* expr, bool toVoid, program::Program& p) {
+  if (expr == nullptr || expr == goast::EmptyCall()) return nullptr;
+  if (toVoid) return util::NewAssignStmt(p.Arena(), util::RawIdent(p.Arena(), "_"), token::ASSIGN, expr);
+  return util::NewExprStmt(p.Arena(), expr);
+}
 
 DispatchTable<StmtTranslator> statementTable() {
   DispatchTable<StmtTranslator> table;

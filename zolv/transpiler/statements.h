@@ -104,16 +104,79 @@ StmtResult transpileBinaryOperatorComma(ast::BinaryOperator& n, program::Program
 // statement. Never fails.
 base::Result<Stmts> transpileDeclStmt(ast::DeclStmt& n, program::Program& p);
 
-// --- Statements translated by later work ------------------------------------------
+// --- Control flow ------------------------------------------------------------------
 //
-// Until they are built each returns Errorf("%T is not translated yet", &n):
-// the statement is left out and its warning ("cannot transpileToStmt : ...")
-// stands before the next statement.
+// None of these changes the C tree, so translating a node twice (as the
+// operand translator may, for a statement expression) gives the same Go.
 
-StmtResult transpileSwitchStmt(ast::SwitchStmt& n, program::Program& p);
+// `if` as a Go if. The child list is read as [empty, condition, then,
+// else-or-empty], whatever of the forms [c, t], [c, t, e], four or five
+// entries the node holds (a non-empty first entry fails "non-nil child 0 in
+// IfStmt"). The condition goes through atomicOperation and conditionOf; its
+// statements stand before and after the whole if. An empty then-branch is an
+// empty block; an else whose block holds only the translated nested if
+// gives `else if`. Errors are wrapped "cannot transpileIfStmt. %v" (the
+// condition's first "cannot transpile for condition. %v").
 StmtResult transpileIfStmt(ast::IfStmt& n, program::Program& p);
+
+// `for` as a Go for:
+//   init      a comma's operands before the last, and a declaration, run
+//             once before the loop; the rest is the Go init, unless it
+//             brings statements of its own: then it too runs before the
+//             loop, with them, in order;
+//   increment `v++`/`v--` of a plain variable is a Go increment; a comma
+//             gives one post statement calling `func() { i++; j-- }()`, as
+//             does an increment that brings statements (`i = j = i + 1`);
+//   condition converted by conditionOf; when it brings statements, the
+//             test is `func() bool { B; defer func() { A }(); return C }()`;
+//             a comma's operands before the last start the body, followed
+//             by `if !(C) { break }`;
+//   body      transpileToBlockStmt; an empty one is an empty block.
+// When something runs once before the loop, the loop stands in a block
+// after it, which keeps the scope of a declaration in the header. Comments
+// the header's parts took stand before the loop as preStmts. A child list
+// of other than five entries raises base::Panic "Expected 5 children in
+// ForStmt, got %#v"; a C++ condition variable fails "non-nil child 1 in
+// ForStmt"; failures are wrapped "cannot transpile ForStmt: err = %v" and
+// also recorded as a warning at n.
 StmtResult transpileForStmt(ast::ForStmt& n, program::Program& p);
+
+// `while (c) body` as the for loop [empty, empty, c, empty, body], a C node
+// built in p.BuiltNodes() with the while's address and position.
 StmtResult transpileWhileStmt(ast::WhileStmt& n, program::Program& p);
+
+// `do body while (c)` as `for zolvDo := true; zolvDo; zolvDo = C { body }`
+// (kDoFlag): the body runs once before the first test, and a continue goes
+// to the test, as in C. C is the condition by conditionOf, in a function
+// literal when it brings statements. Failures are wrapped "cannot transpile
+// DoStmt: err = %v" and also recorded as a warning at n.
 StmtResult transpileDoStmt(ast::DoStmt& n, program::Program& p);
+
+// `switch` as a Go switch (switches.h holds the steps): one clause per C
+// label, an explicit fallthrough where C falls into the next label, the
+// jumps Go does not need removed. The tag goes through atomicOperation; a
+// bool tag (a comparison) becomes noarch.BoolToInt(...). Declarations
+// before the first label stand before the switch, in a block around both;
+// other statements there never run and are left out with a warning. A
+// switch with a GNU case range `case LO ... HI:` is a tagless switch over
+// `zolvTag := TAG` (kSwitchTag) whose cases test `zolvTag >= LO && zolvTag
+// <= HI` and `zolvTag == V`. A label inside a nested if or loop stays there
+// (the statement dispatcher gives it nil with a warning). An internal
+// failure inside is caught: "transpileSwitchStmt: error - panic: %s" with
+// the stack text. Errors are wrapped "cannot transpileSwitchStmt : err =
+// %v"; a failing tag or case value leaves the whole switch out.
+StmtResult transpileSwitchStmt(ast::SwitchStmt& n, program::Program& p);
+
+// A translated C condition as a Go bool: the null pointer constant is
+// `false`, anything else goes through CastExpr to "bool" (`x != 0`, `p !=
+// nil`, a comparison as it is); a failed conversion is a warning at `at`,
+// and a conversion without an expression gives the identifier nil.
+golang::ast::Expr* conditionOf(const ExprResult& condition, ast::Node& at, program::Program& p);
+
+// The statement of an expression that stands as a statement of its own,
+// as the statement dispatcher makes it: none for an empty call, `_ = X` for
+// a value cast to void (`toVoid`), else X as an expression statement. Null
+// for a null expression.
+golang::ast::Stmt* expressionAsStmt(golang::ast::Expr* expr, bool toVoid, program::Program& p);
 
 }  // namespace zolv::transpiler

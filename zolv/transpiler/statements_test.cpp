@@ -48,6 +48,11 @@ class StmtsFixture : public ::testing::Test {
 TEST_F(StmtsFixture, CommentsAndWarningsStandBeforeTheStatementThatFinishesNext) {
   ast::FunctionDecl* placement = function("placement");
   ASSERT_NE(placement, nullptr);
+  // An if that fails, for the dispatcher's own warning.
+  TestTables tables(f.p);
+  tables.statements[ast::Kind::IfStmt] = [](ast::Node&, program::Program&) {
+    return StmtResult::Failed(base::Error("no if here"));
+  };
   DeclResult r = transpileFunctionDecl(*placement, f.p);
   ASSERT_FALSE(r.err) << r.err.Text();
   ASSERT_EQ(r.value.size(), 1u);
@@ -65,7 +70,7 @@ TEST_F(StmtsFixture, CommentsAndWarningsStandBeforeTheStatementThatFinishesNext)
             "\t// before the label\n"
             "\t2\n"
             // The dispatcher's own warning waits for the next statement.
-            "\t// Warning (*ast.IfStmt): cannot transpileToStmt : *ast.IfStmt is not translated yet\n"
+            "\t// Warning (*ast.IfStmt): cannot transpileToStmt : no if here\n"
             "\t3\n"
             // Recorded by the asm row itself: it stands before the (unprinted)
             // empty statement, not before 4.
@@ -80,7 +85,10 @@ TEST_F(StmtsFixture, CommentsAndWarningsStandBeforeTheStatementThatFinishesNext)
             "\t_ = a\n"
             "\tvar b int32 = 2\n"
             "\t_ = b\n"
-            "\t// Warning (*ast.ForStmt): cannot transpileToStmt : *ast.ForStmt is not translated yet\n"
+            "\tfor {\n"
+            "\t\tbreak\n"
+            "\t\tcontinue\n"
+            "\t}\n"
             // A keyword label has the same suffix on both sides.
             "\tgoto type_zolv_postfix\n"
             "type_zolv_postfix:\n"

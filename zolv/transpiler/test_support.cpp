@@ -7,6 +7,7 @@
 #include "golang/printer/printer.h"
 #include "zolv/preprocessor/include_list.h"
 #include "zolv/preprocessor/preprocessor.h"
+#include "zolv/transpiler/declarations.h"
 
 namespace zolv::transpiler::testing {
 
@@ -92,6 +93,14 @@ bool HasImport(const program::Program& p, std::string_view quoted) {
     if (path == quoted) return true;
   }
   return false;
+}
+
+std::string FunctionText(Fixture& f, std::string_view name) {
+  auto* function = f.Find<ast::FunctionDecl>(name);
+  if (function == nullptr) return "no function " + std::string(name);
+  DeclResult r = transpileFunctionDecl(*function, f.p);
+  if (r.err) return r.err.Text();
+  return ShortWarnings(GoText(r.value));
 }
 
 std::string GoText(const golang::ast::Node* node) {

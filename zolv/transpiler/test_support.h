@@ -64,6 +64,11 @@ bool HasImport(const program::Program& p, std::string_view quoted);
 std::string GoText(const std::vector<golang::ast::Decl*>& decls);
 std::string GoText(const golang::ast::Node* node);
 
+// The Go text of the fixture's function `name` as transpileFunctionDecl
+// gives it, each warning shortened (ShortWarnings); the error's text when
+// it fails, "no function NAME" when there is none.
+std::string FunctionText(Fixture& f, std::string_view name);
+
 // Dispatch tables of a test's own: a copy of those `p` uses now, which `p`
 // uses instead while this lives (then its previous ones again). The test
 // sets rows in the copy; the built-in tables never change:

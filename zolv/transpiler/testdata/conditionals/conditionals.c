@@ -4,13 +4,13 @@
 
 int h(void);
 void g(void);
-void v(void);
+void other(void);
 
 int value(int x) { return x > 0 ? 1 : 2; }
 
 double converted(int x, double d) { return x ? d : x; }
 
-void void_form(int x) { x ? g() : v(); }
+void void_form(int x) { x ? g() : other(); }
 
 void void_cast(int x) { x ? (void)h() : g(); }
 
@@ -31,6 +31,9 @@ int twice(int x) { return ((x)); }
 long widened(int x) { return (long)(x + 1); }
 
 int nested_max(int x) { return MAX(MAX(MAX(MAX(x, 1), 2), 3), 4); }
+
+// A parenthesised character, converted to the parenthesis's int.
+int character(void) { return ('a') + 1; }
 
 // A parenthesised comparison, void call, function and null pointer.
 int not_converted(int x) {

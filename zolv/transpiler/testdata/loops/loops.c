@@ -111,6 +111,14 @@ int while_comma(void) {
   return n;
 }
 
+// Conditions that are calls, for a row that gives them statements.
+int call_conditions(void) {
+  int n = 0;
+  while (next() > 0) n += 1;
+  do n += 1; while (next());
+  return n;
+}
+
 // A continue tests the condition.
 int do_continue(void) {
   int i = 0, passes = 0;
