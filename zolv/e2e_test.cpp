@@ -351,6 +351,39 @@ class E2E : public ::testing::Test {
     EXPECT_EQ(ran.stdout_text, c.stdout_text);
   }
 
+  // The arguments of one run and the status it must end with.
+  struct ExitCase {
+    std::vector<std::string> args;
+    int status;
+  };
+
+  // NAME.c translated without a warning, vetted and built: the Go program
+  // ends with the same status as the clang build, silently, for each case
+  // (`go run` would report every failure as 1).
+  void exitsAsTheCBuildDoes(const std::string& name, const std::vector<ExitCase>& cases) {
+    fixture(name + ".c");
+    base::ProcessResult r = zolv({"transpile", "a.c"});
+    EXPECT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
+    EXPECT_EQ(read("a.go").find("Warning"), std::string::npos) << read("a.go");
+    base::ProcessResult listed = base::Run({ZOLV_GOFMT, "-l", workFile("a.go")});
+    EXPECT_EQ(listed.stdout_text, "");
+    base::ProcessResult vet = go({"vet", "a.go"});
+    EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;
+    base::ProcessResult built = go({"build", "-o", "a.bin", "a.go"});
+    ASSERT_FALSE(built.err) << built.stdout_text;
+    base::ProcessResult clang = base::Run({ZOLV_CLANG, "-w", "-o", workFile("a.out"), workFile("a.c")});
+    ASSERT_FALSE(clang.err) << clang.stderr_text;
+    for (const ExitCase& c : cases) {
+      std::vector<std::string> goArgs = {workFile("a.bin")}, cArgs = {workFile("a.out")};
+      goArgs.insert(goArgs.end(), c.args.begin(), c.args.end());
+      cArgs.insert(cArgs.end(), c.args.begin(), c.args.end());
+      EXPECT_EQ(base::Run(cArgs, base::StderrMode::Merge).exit_code, c.status);
+      base::ProcessResult ran = base::Run(goArgs, base::StderrMode::Merge);
+      EXPECT_EQ(ran.exit_code, c.status) << ran.stdout_text;
+      EXPECT_EQ(ran.stdout_text, "");
+    }
+  }
+
   base::TempDir work, tmp, toolsDir;
   std::string workPath, stubLog;
 };
@@ -538,33 +571,20 @@ TEST_F(E2E, TranspileLiterals) { translatedFunctionsReturnWhatCReturns("lits", 2
 // itself.
 TEST_F(E2E, TranspileOperators) { translatedFunctionsReturnWhatCReturns("operators", 71); }
 
+// Control flow: if chains; for loops with declarations, commas, continue
+// and shadowing; while; do-while with continue and do ... while (0);
+// nested loops with break; switches with fall-through, a default in the
+// middle, stacked labels, braces, returns, a char tag, continue and break
+// in a loop and a case range; ?: with values and void branches, the GNU ?:
+// (its operand evaluated once) and deep parentheses.
+TEST_F(E2E, TranspileControlFlow) { translatedFunctionsReturnWhatCReturns("control", 81); }
+
 // main's value is the exit status: the built Go program exits as the
 // clang-built one does (`go run` would report every failure as 1).
-TEST_F(E2E, MainsValueIsTheExitStatus) {
-  fixture("exitcode.c");
-  base::ProcessResult r = zolv({"transpile", "a.c"});
-  EXPECT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
-  EXPECT_EQ(read("a.go").find("Warning"), std::string::npos) << read("a.go");
-  base::ProcessResult vet = go({"vet", "a.go"});
-  EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;
-  base::ProcessResult built = go({"build", "-o", "a.bin", "a.go"});
-  ASSERT_FALSE(built.err) << built.stdout_text;
-  base::ProcessResult clang = base::Run({ZOLV_CLANG, "-w", "-o", workFile("a.out"), workFile("a.c")});
-  ASSERT_FALSE(clang.err) << clang.stderr_text;
-  struct Case {
-    std::vector<std::string> args;
-    int status;
-  };
-  for (const Case& c : {Case{{}, 13}, Case{{"one", "two"}, 34}}) {
-    std::vector<std::string> goArgs = {workFile("a.bin")}, cArgs = {workFile("a.out")};
-    goArgs.insert(goArgs.end(), c.args.begin(), c.args.end());
-    cArgs.insert(cArgs.end(), c.args.begin(), c.args.end());
-    EXPECT_EQ(base::Run(cArgs, base::StderrMode::Merge).exit_code, c.status);
-    base::ProcessResult ran = base::Run(goArgs, base::StderrMode::Merge);
-    EXPECT_EQ(ran.exit_code, c.status) << ran.stdout_text;
-    EXPECT_EQ(ran.stdout_text, "");
-  }
-}
+TEST_F(E2E, MainsValueIsTheExitStatus) { exitsAsTheCBuildDoes("exitcode", {{{}, 13}, {{"one", "two"}, 34}}); }
+
+// main's status computed by loops and switches.
+TEST_F(E2E, MainsStatusComesFromLoopsAndSwitches) { exitsAsTheCBuildDoes("control_exit", {{{}, 25}}); }
 
 // Jumps, labels and asm: the program ends with main's status as the C one
 // does, through the stand-in support package's Exit; returning 0 needs no

@@ -2,6 +2,8 @@
 // with fall-through, conditional expressions and parentheses.
 // control_driver.c prints what each returns over a table of inputs;
 // control_driver.go prints the same for the translated functions.
+#include <stdlib.h>
+
 #define MAX(a, b) ((a) > (b) ? (a) : (b))
 
 int calls;
@@ -52,7 +54,7 @@ int comma_loop(int n) {
 
 // The chained assignment in the increment runs on every pass.
 int chained(int n) {
-  int i, j, s = 0;
+  int i, j = 0, s = 0;
   for (i = 0; i < n; i = j = i + 1) s += i * 10 + j;
   return s;
 }
@@ -236,6 +238,8 @@ int void_branches(int x) {
   x ? (void)counted() : bump(10);
   return total * 100 + calls;
 }
+
+void release(char *p) { p ? free(p) : (void)0; }
 
 int deep(int x) { return ((((((((((((((((((((x + 1)))))))))))))))))))); }
 

@@ -1,6 +1,7 @@
 // Prints what the functions of control.c return over a table of inputs.
 // control_driver.go prints the same for the translated functions.
 #include <stdio.h>
+#include <stdlib.h>
 
 int grade(int score);
 int sign(int x);
@@ -23,6 +24,7 @@ int max3(int a, int b, int c);
 double half_or_zero(int x);
 int gnu(int x);
 int void_branches(int x);
+void release(char *p);
 int deep(int x);
 int macro_max(int x);
 
@@ -41,5 +43,7 @@ int main(void) {
            max3(5, x, 3), max3(3, 5, x), half_or_zero(x), gnu(x), void_branches(x), deep(x), macro_max(x));
   }
   printf("char_class %d\n", char_class((char)0xe9));
+  release(NULL);
+  release(malloc(4));
   return 0;
 }

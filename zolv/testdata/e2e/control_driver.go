@@ -21,4 +21,6 @@ func main() {
 			max3(5, x, 3), max3(3, 5, x), half_or_zero(x), gnu(x), void_branches(x), deep(x), macro_max(x))
 	}
 	fmt.Printf("char_class %d\n", char_class(0xe9))
+	release(nil)
+	release(make([]byte, 4))
 }
