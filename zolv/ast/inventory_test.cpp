@@ -23,7 +23,8 @@ constexpr const char* kStmt = "Addr Pos ChildNodes";
 // descriptions (not from the code).
 const std::map<std::string, std::string> kDeclaredFields = {
     // Statements.
-    {"BreakStmt", kStmt}, {"CaseStmt", "Addr Pos IsGNURange ChildNodes"}, {"CompoundStmt", "Addr Pos ChildNodes BelongsToSwitch"},
+    {"BreakStmt", kStmt}, {"CaseStmt", "Addr Pos IsGNURange ChildNodes"},
+    {"CompoundStmt", "Addr Pos ChildNodes BelongsToSwitch"},
     {"ContinueStmt", kStmt}, {"DeclStmt", kStmt}, {"DefaultStmt", kStmt}, {"DoStmt", kStmt},
     {"ForStmt", kStmt}, {"GCCAsmStmt", kStmt}, {"GotoStmt", "Addr Pos Name Position2 ChildNodes"},
     {"IfStmt", "Addr Pos HasElse ChildNodes"}, {"LabelStmt", "Addr Pos Name ChildNodes"},

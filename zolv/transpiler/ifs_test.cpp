@@ -17,7 +17,6 @@ using testing::Fixture;
 using testing::GoText;
 using testing::MessagesFrom;
 using testing::NodesOf;
-using testing::ShortWarnings;
 using testing::TestTables;
 
 class IfsFixture : public ::testing::Test {
@@ -137,7 +136,8 @@ TEST_F(IfsFixture, ConditionStatementsStandAroundTheirIf) {
     return ExprResult::Failed(base::Error("no call"));
   };
   r = transpileIfStmt(*ifs[1], f.p);
-  EXPECT_EQ(r.err.Text(), "cannot transpileIfStmt. cannot transpile for condition. cannot transpileToExpr. err = no call");
+  EXPECT_EQ(r.err.Text(),
+            "cannot transpileIfStmt. cannot transpile for condition. cannot transpileToExpr. err = no call");
   EXPECT_EQ(r.stmt, nullptr);
 }
 

@@ -16,13 +16,11 @@
 namespace zolv::transpiler {
 namespace {
 
-using testing::FirstIn;
 using testing::FunctionText;
 using testing::Fixture;
 using testing::GoText;
 using testing::LaterRows;
 using testing::MessagesFrom;
-using testing::ShortWarnings;
 using testing::TestTables;
 
 struct Case {

@@ -113,15 +113,16 @@ StmtResult switchStatement(ast::SwitchStmt& n, program::Program& p) {
   if (declarations.empty()) return StmtResult::Of(stmt).WithStmts(std::move(pre), std::move(post));
   // The block keeps the declarations to the switch, as C scopes them.
   declarations.push_back(stmt);
-  return StmtResult::Of(util::NewBlockStmt(p.Arena(), std::move(declarations))).WithStmts(std::move(pre), std::move(post));
+  return StmtResult::Of(util::NewBlockStmt(p.Arena(), std::move(declarations)))
+      .WithStmts(std::move(pre), std::move(post));
 }
 
 }  // namespace
 
-bool compountWithCase(const ast::Node* node) {
+bool compountWithCase(ast::Node* node) {
   if (node == nullptr) return false;
   if (isLabel(node)) return true;
-  std::vector<ast::Node*> pending = const_cast<ast::Node*>(node)->Children();
+  std::vector<ast::Node*> pending = node->Children();
   while (!pending.empty()) {
     ast::Node* child = pending.back();
     pending.pop_back();

@@ -29,7 +29,7 @@ namespace zolv::transpiler {
 // in: true for a CaseStmt or DefaultStmt, and for a node with a child that
 // holds one, the children of a nested SwitchStmt not counted. Null and
 // childless nodes hold none.
-bool compountWithCase(const ast::Node* node);
+bool compountWithCase(ast::Node* node);
 
 // The flat list: each CaseStmt and DefaultStmt is followed by its own
 // statements (a case's children after its value, or after its two bounds

@@ -64,6 +64,47 @@ class SwitchesFixture : public ::testing::Test {
   Fixture f{"switches", "switches.c"};
 };
 
+// The body read as labels with their statements, the C tree unchanged.
+TEST_F(SwitchesFixture, LabelsAndTheirStatements) {
+  auto kinds = [](const std::vector<ast::Node*>& nodes) {
+    std::vector<ast::Kind> out;
+    for (ast::Node* node : nodes) out.push_back(node->kind());
+    return out;
+  };
+  auto bodyOf = [&](std::string_view function) {
+    auto* s = NodesOf<ast::SwitchStmt>(f.Find<ast::FunctionDecl>(function)).at(0);
+    return ast::Cast<ast::CompoundStmt>(*s->ChildNodes.back()).ChildNodes;
+  };
+  // Stacked labels nest in clang's tree; a compound holding a label is
+  // opened, one holding none stays.
+  std::vector<ast::Node*> stacked = bodyOf("default_stacked");
+  std::vector<ast::Node*> flat = caseSplitter(stacked);
+  EXPECT_EQ(kinds(flat), (std::vector<ast::Kind>{ast::Kind::DefaultStmt, ast::Kind::CaseStmt, ast::Kind::CompoundStmt}));
+  MergedCases merged = caseMerge(flat);
+  EXPECT_TRUE(merged.pre.empty());
+  ASSERT_EQ(merged.cases.size(), 2u);
+  EXPECT_TRUE(merged.cases[0].body.empty());
+  EXPECT_EQ(kinds(merged.cases[1].body), std::vector<ast::Kind>{ast::Kind::CompoundStmt});
+  EXPECT_EQ(bodyOf("default_stacked"), stacked);
+  EXPECT_EQ(kinds(stacked), std::vector<ast::Kind>{ast::Kind::DefaultStmt});
+
+  merged = caseMerge(caseSplitter(bodyOf("before_label")));
+  EXPECT_EQ(kinds(merged.pre), (std::vector<ast::Kind>{ast::Kind::DeclStmt, ast::Kind::CallExpr}));
+  ASSERT_EQ(merged.cases.size(), 2u);
+  EXPECT_EQ(kinds(merged.cases[0].body), (std::vector<ast::Kind>{ast::Kind::BinaryOperator, ast::Kind::ReturnStmt}));
+
+  // A label inside a loop stays there; a nested switch's labels are its own.
+  merged = caseMerge(caseSplitter(bodyOf("label_in_loop")));
+  ASSERT_EQ(merged.cases.size(), 1u);
+  EXPECT_EQ(kinds(merged.cases[0].body), std::vector<ast::Kind>{ast::Kind::WhileStmt});
+  std::vector<ast::Node*> nested = bodyOf("nested");
+  EXPECT_TRUE(compountWithCase(nested.at(0)));
+  auto* inner = NodesOf<ast::SwitchStmt>(nested.at(0)).at(0);
+  ast::CompoundStmt holder;
+  holder.ChildNodes = {inner};
+  EXPECT_FALSE(compountWithCase(&holder));
+}
+
 TEST_F(SwitchesFixture, FallThroughLabelsAndTheCleanUp) {
   expectSwitches({
       {"basic", "switch x {\ncase 1:\n\ta()\n\tfallthrough\ncase 2:\n\tb()\ndefault:\n\tc()\n}\n"},
@@ -88,7 +129,8 @@ TEST_F(SwitchesFixture, FallThroughLabelsAndTheCleanUp) {
 // No fallthrough follows a jump out of the clause: go vet reports it.
 TEST_F(SwitchesFixture, NoFallthroughAfterContinueOrGoto) {
   expectSwitches({
-      {"in_loop", "switch i {\ncase 1:\n\tcontinue\ncase 2:\ncase 4:\n\ts += 1000\n\tfallthrough\ndefault:\n\ts += i\n}\n"},
+      {"in_loop",
+       "switch i {\ncase 1:\n\tcontinue\ncase 2:\ncase 4:\n\ts += 1000\n\tfallthrough\ndefault:\n\ts += i\n}\n"},
       {"jumps", "switch x {\ncase 1:\n\tgoto out\ncase 2:\n\ta()\n}\n"},
   });
 }
