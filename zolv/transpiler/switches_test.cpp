@@ -79,7 +79,8 @@ TEST_F(SwitchesFixture, LabelsAndTheirStatements) {
   // opened, one holding none stays.
   std::vector<ast::Node*> stacked = bodyOf("default_stacked");
   std::vector<ast::Node*> flat = caseSplitter(stacked);
-  EXPECT_EQ(kinds(flat), (std::vector<ast::Kind>{ast::Kind::DefaultStmt, ast::Kind::CaseStmt, ast::Kind::CompoundStmt}));
+  EXPECT_EQ(kinds(flat),
+            (std::vector<ast::Kind>{ast::Kind::DefaultStmt, ast::Kind::CaseStmt, ast::Kind::CompoundStmt}));
   MergedCases merged = caseMerge(flat);
   EXPECT_TRUE(merged.pre.empty());
   ASSERT_EQ(merged.cases.size(), 2u);
