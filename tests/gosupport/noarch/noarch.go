@@ -85,6 +85,18 @@ func BoolToInt(b bool) int32 {
 	return 0
 }
 
+// Number is every Go type that a C arithmetic type becomes.
+type Number interface {
+	~int | ~int8 | ~int16 | ~int32 | ~int64 |
+		~uint | ~uint8 | ~uint16 | ~uint32 | ~uint64 | ~uintptr |
+		~float32 | ~float64
+}
+
+// Not is C's logical not of a number: whether it is zero.
+func Not[T Number](v T) bool {
+	return v == 0
+}
+
 // Ldexp is C's ldexp: frac * 2**exp, with the exponent as a C int.
 func Ldexp(frac float64, exp int32) float64 {
 	return math.Ldexp(frac, int(exp))
