@@ -128,15 +128,14 @@ TEST(TranspileLabelStmt, OnlyLabelsThatAGotoNames) {
   struct Case {
     ast::LabelStmt* node;
     std::string stmt;  // "" for none
-    size_t post;       // statements after the label
+    std::string post;  // the statements after the label
   };
   const Case cases[] = {
       // The goto stands inside an if.
-      // Its statement is not translated yet: a warning and nil.
-      {label(0), "again:\n\t;", 2},
-      {label(2), "", 1},
+      {label(0), "again:\n\t;", "n -= 1"},
+      {label(2), "", "{\n}"},
       // A Go keyword gets the builder's suffix, as the goto side will.
-      {label(3), "type_zolv_postfix:\n\t;", 1},
+      {label(3), "type_zolv_postfix:\n\t;", "{\n}"},
   };
   for (const Case& c : cases) {
     StmtResult r = transpileLabelStmt(*c.node, f.p);
@@ -148,10 +147,8 @@ TEST(TranspileLabelStmt, OnlyLabelsThatAGotoNames) {
       ASSERT_NE(r.stmt, nullptr) << c.node->Name;
       EXPECT_EQ(GoText(r.stmt), c.stmt);
     }
-    ASSERT_EQ(r.postStmts.size(), c.post) << c.node->Name;
-    if (c.post == 1) {
-      EXPECT_TRUE(goast::Is<goast::BlockStmt>(r.postStmts[0]));
-    }
+    ASSERT_EQ(r.postStmts.size(), 1u) << c.node->Name;
+    EXPECT_EQ(GoText(r.postStmts[0]), c.post) << c.node->Name;
   }
 
   // Outside a function no goto can name it.

@@ -20,19 +20,6 @@ DeclResult transpileTypedefDecl(ast::TypedefDecl& n, program::Program&) {
   return {{}, Errorf("%T is not translated yet", &n)};
 }
 
-// --- Pointer arithmetic -------------------------------------------------------------
-
-ExprResult pointerArithmetic(program::Program&, golang::ast::Expr*, std::string_view, golang::ast::Expr*,
-                             std::string_view, golang::token::Token) {
-  Frame frame("pointerArithmetic", nullptr);
-  return ExprResult::Failed(Errorf("pointer arithmetic is not translated yet"));
-}
-
-ExprResult transpilePointerArith(ast::UnaryOperator& n, program::Program&) {
-  Frame frame("transpilePointerArith", &n);
-  return ExprResult::Failed(Errorf("%T is not translated yet", &n));
-}
-
 // --- Library calls with a form of their own -------------------------------------------
 
 // printf takes the general path.
@@ -61,10 +48,5 @@ ExprResult transpileCallExprBsearch(ast::CallExpr& call, program::Program&) {
   Frame frame("transpileCallExprBsearch", &call);
   return ExprResult::Failed(Errorf("%s is not translated yet", "transpileCallExprBsearch"));
 }
-
-// --- Support code recorded during the translation ---------------------------------
-
-// Not built yet: nothing records pointer arithmetic, so it is never asked for.
-std::string pointerArithFunction(std::string_view) { return ""; }
 
 }  // namespace zolv::transpiler

@@ -98,6 +98,7 @@ DispatchTable<ExprTranslator> expressionTable() {
   table[ast::Kind::ConditionalOperator] = Row(transpileConditionalOperator);
   table[ast::Kind::BinaryConditionalOperator] = Row(transpileBinaryConditionalOperator);
   table[ast::Kind::ParenExpr] = Row(transpileParenExpr);
+  table[ast::Kind::UnaryOperator] = Row(transpileUnaryOperator);
   table[ast::Kind::StringLiteral] = Row<ast::StringLiteral>(
       [](ast::StringLiteral& n, program::Program& p) { return transpileStringLiteral(n, p, false); });
   table[ast::Kind::PredefinedExpr] = Row(transpilePredefinedExpr);

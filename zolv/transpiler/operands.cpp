@@ -11,6 +11,7 @@
 #include "zolv/transpiler/expressions.h"
 #include "zolv/transpiler/frame.h"
 #include "zolv/transpiler/operators.h"
+#include "zolv/transpiler/pointers.h"
 #include "zolv/types/cast.h"
 #include "zolv/types/predicates.h"
 #include "zolv/types/resolve.h"

@@ -89,14 +89,12 @@ TEST(AtomicOperation, UnaryOperators) {
            "int"},
       });
 
-  // -- of a pointer needs pointer arithmetic, not translated yet.
-  const size_t messages = f.p.Messages().size();
+  // -- of a pointer steps back through pointer arithmetic.
   ExprResult r = atomicOperation(ReturnValue(f, "u6_post_dec"), f.p);
-  EXPECT_EQ(r.err.Text(),
-            "cannot create atomicOperation |*ast.UnaryOperator|. err = pointer arithmetic is not "
-            "translated yet");
-  EXPECT_EQ(r.expr, nullptr);
-  EXPECT_EQ(ShortWarnings(Joined(MessagesFrom(f.p, messages))), "// Warning (*ast.UnaryOperator): exprType is empty");
+  EXPECT_FALSE(r.err) << r.err.Text();
+  EXPECT_EQ(TextOf(r),
+            "func() []int32 {\n\ttempVar1 := p\n\tdefer func() {\n\t\tp = zolvPointerArithInt32Slice(p, "
+            "int(-1))\n\t}()\n\treturn tempVar1\n}()");
 
   // A pointer held in no variable, member or element: a warning, then the
   // step through its address.

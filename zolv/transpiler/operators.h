@@ -102,6 +102,62 @@ ExprResult transpileCompoundAssignOperator(ast::CompoundAssignOperator& n, progr
 // `exprIsStmt` decides nothing.
 ExprResult transpileBinaryOperator(ast::BinaryOperator& n, program::Program& p, bool exprIsStmt);
 
+// --- Unary operators --------------------------------------------------------------
+
+// One C unary operator (prefix and postfix alike), its operand child 0:
+//   *e                  transpilePointerArith (pointers.h);
+//   &e                  transpileUnaryOperatorAmpersant;
+//   ++ --               transpileUnaryOperatorInc;
+//   !e                  transpileUnaryOperatorNot;
+//   -1u                 the negative value converted to the unsigned type
+//                       (util::ConvertToUnsigned), the largest uint32;
+//   -e +e ~e            -x, +x, ^x with the operand's type and statements;
+//   __extension__, __real, __imag
+//                       the operand's translation unchanged.
+// Every error is wrapped "cannot transpile UnaryOperator: err = %v",
+// recorded as a warning at n and returned. A node without children raises
+// base::Panic.
+ExprResult transpileUnaryOperator(ast::UnaryOperator& n, program::Program& p);
+
+// ++ and -- (`op` INC or DEC; another gives "not acceptable operator 'OP'"):
+//   a variable V that is no pointer   V += 1, V -= 1 (meant as a statement);
+//   any other operand that is none    transpileBinaryOperator of x += 1;
+//   a pointer                         func() T { PRE; tempVarUnary := X;
+//                                     defer func() { X = X moved by one }();
+//                                     return tempVarUnary }(), the
+//                                     assignment's statements PRE at the
+//                                     head of the literal only.
+// Other than one child gives "not enought ChildNodes: N". Errors are
+// wrapped "cannot transpileUnaryOperatorInc. err = %v"; an empty C type
+// becomes "EmptyTypeInUnaryOperatorInc".
+ExprResult transpileUnaryOperatorInc(ast::UnaryOperator& n, program::Program& p, golang::token::Token op);
+
+// !e, of C type "bool", over the operand's value (atomicOperation), by the
+// operand's C type t:
+//   a function (pointer)      X == nil
+//   (a = b)                   the assignment before the statement, a tested
+//   the null pointer          as the literal 0
+//   "bool"                    !X
+//   a pointer, an array       X == nil (an array is never null)
+//   Go type []byte            !noarch.CStringIsNull(X)
+//   anything else             noarch.Not(X), imported
+// A failed resolution of t is a warning at n; only the operand's failure is
+// an error (no expression, no type).
+ExprResult transpileUnaryOperatorNot(ast::UnaryOperator& n, program::Program& p);
+
+// &e, with the operand's statements:
+//   a function                X, its type
+//   an array                  X, typed as its decay ("int [10]" gives
+//                             "int *"); a record's array field X[:]
+//   a[i]                      a[i:], n's Type
+//   anything else             zolvUnsafeConvert_G(&v) for a variable that
+//                             qualifies (pointers.h), else the slice view
+//                             of X; type t *, "unsafe" imported.
+// Errors: the operand's (X and its type come back with it), "expr is nil",
+// ResolveType's (also a warning at n); each wrapped "cannot
+// transpileUnaryOperatorAmpersant : err = %v".
+ExprResult transpileUnaryOperatorAmpersant(ast::UnaryOperator& n, program::Program& p);
+
 // --- Casts --------------------------------------------------------------------------
 
 // A conversion C applies by itself, `Type` and `Type2` normalised in the
@@ -156,19 +212,5 @@ bool isComputedInOtherType(ast::CompoundAssignOperator& n, program::Program& p);
 base::Result<golang::ast::Expr*> valueInComputationType(ast::CompoundAssignOperator& n, program::Program& p,
                                                         golang::ast::Expr* x, golang::ast::Expr* y,
                                                         std::string_view yType);
-
-// --- Pointer arithmetic (not translated yet) -------------------------------------------
-//
-// The final signatures; the bodies in entry_points.cpp fail for now, so
-// p + n, p - n and p += n on pointers give a warning.
-
-// `left op right` for a pointer left of C type `leftType` (op ADD or SUB);
-// for now the error "pointer arithmetic is not translated yet".
-ExprResult pointerArithmetic(program::Program& p, golang::ast::Expr* left, std::string_view leftType,
-                             golang::ast::Expr* right, std::string_view rightType, golang::token::Token op);
-
-// The dereference `*(p + n)`; for now the error "*ast.UnaryOperator is not
-// translated yet".
-ExprResult transpilePointerArith(ast::UnaryOperator& n, program::Program& p);
 
 }  // namespace zolv::transpiler

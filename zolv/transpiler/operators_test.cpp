@@ -112,18 +112,9 @@ TEST(TranspileCompoundAssignOperator, AssignmentsByTargetAndComputationType) {
       {"scale", "x = int32(float64(x)*d)", "int", ""},
       {"scale_literal", "x = int32(float64(x)*1.5)", "int", ""},
       {"halve_unsigned", "i = int32(uint32(i)/uint32(2))", "int", ""},
-      // A pointer target is p = p + 2 (and p = p - 1), where pointer
-      // arithmetic, not translated yet, fails.
-      {"advance", "", "unknown53",
-       "cannot transpileCompoundAssignOperator. err = cannot transpile BinaryOperator with type 'int *' : result "
-       "type = {unknown53}. Error: operator is `=`. cannot atomic for right part. cannot transpileToExpr. err = "
-       "cannot transpile BinaryOperator with type 'int *' : result type = {int *}. Error: operator is `+`. "
-       "*ast.UnaryOperator is not translated yet"},
-      {"back", "", "unknown53",
-       "cannot transpileCompoundAssignOperator. err = cannot transpile BinaryOperator with type 'int *' : result "
-       "type = {unknown53}. Error: operator is `=`. cannot atomic for right part. cannot transpileToExpr. err = "
-       "cannot transpile BinaryOperator with type 'int *' : result type = {}. Error: operator is `-`. pointer "
-       "operation is not valid : pointer arithmetic is not translated yet"},
+      // A pointer target is p = p + 2 (and p = p - 1).
+      {"advance", "p = p[0+2:]", "int *", ""},
+      {"back", "p = zolvPointerArithInt32Slice(p, int(-1))", "int *", ""},
   };
   for (const Case& c : cases) {
     auto* n = FirstIn<ast::CompoundAssignOperator>(f, c.function);

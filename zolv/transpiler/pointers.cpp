@@ -27,10 +27,11 @@ std::string viewArrayPointer(std::string_view goType) {
   return Sprintf("(*[%d]%s)", kSliceViewLength, goType);
 }
 
-// int64(uintptr(unsafe.Pointer(X))) / int64(S)
-goast::Expr* addressDividedBy(goast::Arena& arena, goast::Expr* pointer, int64_t sizeOf) {
-  goast::Expr* address = util::NewCallExpr(
-      arena, "int64", {util::NewCallExpr(arena, "uintptr", {util::NewCallExpr(arena, "unsafe.Pointer", {pointer})})});
+// int64(uintptr(unsafe.Pointer(X))) / int64(S); without `convert`, X is
+// an unsafe.Pointer already: int64(uintptr(X)) / int64(S).
+goast::Expr* addressDividedBy(goast::Arena& arena, goast::Expr* pointer, int64_t sizeOf, bool convert = true) {
+  if (convert) pointer = util::NewCallExpr(arena, "unsafe.Pointer", {pointer});
+  goast::Expr* address = util::NewCallExpr(arena, "int64", {util::NewCallExpr(arena, "uintptr", {pointer})});
   return util::NewBinaryExpr(arena, address, token::QUO,
                              util::NewCallExpr(arena, "int64", {util::NewIntLit(arena, sizeOf)}), "", false);
 }
@@ -49,6 +50,7 @@ ExprResult pointerAddress(program::Program& p, goast::Expr* expr, std::string_vi
   // that holds a slice, and an element of an array of pointers, are indexed
   // at 0: the address of the slice value itself would be that of its header.
   goast::Expr* element = expr;
+  goast::SliceExpr* moved = nullptr;
   if (auto* ident = goast::As<goast::Ident>(expr)) {
     if (ident->Name == "nil") return ExprResult::Of(util::NewIntLit(arena, 0));
     if (!types::IsFilePointer(cType)) element = util::NewIndexZero(arena, expr);
@@ -64,6 +66,9 @@ ExprResult pointerAddress(program::Program& p, goast::Expr* expr, std::string_vi
     // users too.
     if (slice->Low == nullptr) slice->Low = util::NewIntLit(arena, 0);
     element = util::NewIndexExpr(arena, slice->X, slice->Low);
+    // X[I:] is X moved by I, an end pointer too: Go keeps an empty slice's
+    // start where it was, and &X[I] would be out of range there.
+    if (slice->High == nullptr && slice->Max == nullptr) moved = slice;
   }
 
   if (sizeOf < 1) {
@@ -84,6 +89,15 @@ ExprResult pointerAddress(program::Program& p, goast::Expr* expr, std::string_vi
   }
 
   if (types::IsFilePointer(cType)) return ExprResult::Of(addressDividedBy(arena, element, sizeOf));
+  if (moved != nullptr) {
+    // unsafe.Add(unsafe.Pointer(&X[0]), int(I)*int(unsafe.Sizeof(X[0])))
+    goast::Expr* start = util::NewCallExpr(
+        arena, "unsafe.Pointer", {util::NewUnaryExpr(arena, util::NewIndexZero(arena, moved->X), token::AND)});
+    goast::Expr* step = util::NewBinaryExpr(
+        arena, util::NewCallExpr(arena, "int", {moved->Low}), token::MUL,
+        util::NewCallExpr(arena, "int", {util::NewCallExpr(arena, "unsafe.Sizeof", {util::NewIndexZero(arena, moved->X)})}));
+    return ExprResult::Of(addressDividedBy(arena, util::NewCallExpr(arena, "unsafe.Add", {start, step}), sizeOf, false));
+  }
   return ExprResult::Of(addressDividedBy(arena, util::NewUnaryExpr(arena, element, token::AND), sizeOf));
 }
 

@@ -21,6 +21,16 @@
 //   difference, comparison and bit cast of pointers (SubTwoPnts, PntCmpPnt,
 //   PntBitCast).
 //
+// and pointer arithmetic (pointer_arithmetic.cpp):
+//
+//   p + n, p - n         the slice moved by n elements: p[n:] forwards;
+//                        backwards a slice rebuilt from the address of
+//                        element 0, n elements before it and n longer,
+//                        through a generated zolvPointerArith function or
+//                        an inline function literal (pointerArithmetic);
+//   *e                   an index into the one pointer in e, p[I], I being
+//                        what remains of e (transpilePointerArith).
+//
 // None of these records the "unsafe" import unless it says so.
 #pragma once
 
@@ -124,5 +134,55 @@ ExprResult PntCmpPnt(program::Program& p, golang::ast::Expr* val1, std::string_v
 // warning. The result's exprType is the target type in normal form, also
 // beside an error.
 ExprResult PntBitCast(golang::ast::Expr* expr, std::string_view cFrom, std::string_view cTo, program::Program& p);
+
+// --- Pointer arithmetic ------------------------------------------------------------
+
+// `left op right`, op ADD or SUB, for a pointer `left` of C type
+// `leftType` and an integer `right` (either order for ADD; SUB steps by
+// -right). The pointer T is leftType at the end of its typedef chain, G
+// its Go slice type:
+//   F(L, int(R))   F = getFunctionPointerArith(G), for an element that is
+//                  a Go base type or a file-level record: G is recorded in
+//                  p.UnsafeConvertPointerArith, and TranspileAST writes the
+//                  function (pointerArithFunction, entry_points.h);
+//   func() []E { slice, position := L, int32(R); ... }()
+//                  inline, for any other element (a typedef's, a local
+//                  record's; a void pointer moves over bytes, (L).([]byte)).
+// R is right converted to "int". A left operand L[I:] (a pointer already
+// moved forwards) is stepped from L by int(I) + int(R) at once, so that
+// s + n - 1 reaches the element before an end pointer. Imports "unsafe".
+// The C type is T; no statements. Errors: "right type is not C integer type
+// : 'T'", "left type is not a pointer : 'T'", CastExpr's and ResolveType's,
+// a printer error, "cannot parse file. err = %v. body = `%s`"; each wrapped
+// "cannot transpile pointerArithmetic. err = %v" (twice after a swap or a
+// SUB).
+ExprResult pointerArithmetic(program::Program& p, golang::ast::Expr* left, std::string_view leftType,
+                             golang::ast::Expr* right, std::string_view rightType, golang::token::Token op);
+
+// "zolvPointerArith" and GetExportedName of the Go slice type: []int32
+// gives zolvPointerArithInt32Slice, [][]byte
+// zolvPointerArithByteSliceSlice, []interface{} zolvPointerArithInterface.
+std::string getFunctionPointerArith(std::string_view goSliceType);
+
+// The dereference *e (n's Operator "*"; another gives "not valid operator :
+// OP") as X[I]: the operand e is split into its one pointer part, found
+// through the pointer-typed binary operators, parentheses and implicit
+// casts above it, and the rest, which is translated with the literal 0 in
+// the part's place and those operators typed "int" as the index I; the
+// integer operands keep their own types. The C tree is back as it was
+// afterwards, on every way out (its type texts in CleanCType form). By the
+// part's kind:
+//   a variable           V[I]
+//   a member             X[I]
+//   a call, va_arg, a cast, a subscript, a dereference
+//                        (X)[I]
+//   anything else        the error "cannot found : %#v" (*(c ? p : q))
+// with X.([]byte) in place of X for a void pointer. More or fewer parts
+// than one give "counter is not 1: N", wrapped "cannot pointerParts: err =
+// %v"; a part of a kind without a type field raises base::Panic("not
+// support parent type %T in pointer seaching"). The statements are I's,
+// then X's; the C type is n's Type. Errors are wrapped "cannot
+// transpilePointerArith: err = %v".
+ExprResult transpilePointerArith(ast::UnaryOperator& n, program::Program& p);
 
 }  // namespace zolv::transpiler

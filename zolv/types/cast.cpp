@@ -51,12 +51,7 @@ struct nodes {
     n->Args = {argument};
     return n;
   }
-  ast::TypeAssertExpr* typeAssert(ast::Expr* x, ast::Expr* type) {
-    auto* n = arena.New<ast::TypeAssertExpr>();
-    n->X = x;
-    n->Type = type;
-    return n;
-  }
+  ast::TypeAssertExpr* typeAssert(ast::Expr* x, ast::Expr* type) { return util::NewTypeAssertExpr(arena, x, type); }
   // T((x)), with T through NewCallExpr.
   ast::Expr* convertParenthesised(std::string_view goType, ast::Expr* x) {
     return util::NewCallExpr(arena, goType, {util::NewParenExpr(arena, x)});

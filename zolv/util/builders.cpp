@@ -326,6 +326,13 @@ ast::SliceExpr* NewSliceExpr(ast::Arena& arena, ast::Expr* x, ast::Expr* low, as
   return slice;
 }
 
+ast::TypeAssertExpr* NewTypeAssertExpr(ast::Arena& arena, ast::Expr* x, ast::Expr* type) {
+  auto* assertion = arena.New<ast::TypeAssertExpr>();
+  assertion->X = x;
+  assertion->Type = type;
+  return assertion;
+}
+
 ast::AssignStmt* NewAssignStmt(ast::Arena& arena, ast::Expr* left, token::Token tok, ast::Expr* right) {
   auto* stmt = arena.New<ast::AssignStmt>();
   stmt->Lhs = {left};

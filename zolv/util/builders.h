@@ -138,6 +138,10 @@ golang::ast::IndexExpr* NewIndexZero(golang::ast::Arena& arena, golang::ast::Exp
 golang::ast::SliceExpr* NewSliceExpr(golang::ast::Arena& arena, golang::ast::Expr* x, golang::ast::Expr* low = nullptr,
                                      golang::ast::Expr* high = nullptr);
 
+// x.(T), the type a type expression (typeToExpr, RawIdent).
+golang::ast::TypeAssertExpr* NewTypeAssertExpr(golang::ast::Arena& arena, golang::ast::Expr* x,
+                                               golang::ast::Expr* type);
+
 // An expression statement; panics "expr is nil" for an absent expression.
 golang::ast::ExprStmt* NewExprStmt(golang::ast::Arena& arena, golang::ast::Expr* expr);
 
