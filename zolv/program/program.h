@@ -314,6 +314,12 @@ class Program {
   std::set<std::string> EnumTypedefName;
   // Typedef name -> the C type text it stands for.
   std::map<std::string, std::string> TypedefType;
+  // Typedef names of TypedefType that the output declares no alias of (the
+  // C library's, without -s): ResolveType gives what they stand for.
+  std::set<std::string, std::less<>> TypedefsWithoutAlias;
+  // The generated name of each unnamed record translated so far, by the
+  // record's address: a typedef of it refers to the record by address.
+  std::map<zolv::ast::Address, std::string> UnnamedRecordNames;
 
  private:
   // Source file name -> its comment cursor; files never asked for have none.
@@ -328,7 +334,7 @@ class Program {
   zolv::ast::DumpAddresses Addresses;
   // Go types that need a generated unsafe value-to-slice function.
   std::set<std::string> UnsafeConvertValueToPointer;
-  // Record types that need a generated pointer-arithmetic function.
+  // Go slice types that need a generated pointer-arithmetic function.
   std::set<std::string> UnsafeConvertPointerArith;
   // A va_arg expression or a va_list variable was translated.
   bool IsHaveVaList = false;

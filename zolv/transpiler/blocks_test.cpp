@@ -41,13 +41,16 @@ TEST(TranspileToBlockStmt, ABodyBlockIsNotWrappedAgain) {
   auto* paren = body->ChildNodes.at(2);
   ASSERT_EQ(paren->kind(), ast::Kind::ParenExpr);
   enterFunction(f, "blocks");
+  // Without a translator for the element read, it gives only warnings.
+  TestTables tables(f.p);
+  tables.expressions.erase(ast::Kind::ArraySubscriptExpr);
 
   BlockResult r = transpileToBlockStmt(body, f.p);
   ASSERT_FALSE(r.err);
   EXPECT_TRUE(r.preStmts.empty());
   EXPECT_TRUE(r.postStmts.empty());
   ASSERT_NE(r.block, nullptr);
-  // The element read is not translated yet: its warnings stand alone
+  // The element read that gives only warnings: its warnings stand alone
   // (never discarded as `_ = ...`), the statement's own before the next
   // one. The parenthesised statement went in as its inner assignment, and
   // the C tree keeps the parentheses.

@@ -91,6 +91,8 @@ void addDocComment(const std::vector<goast::Decl*>& decls, ast::Node& node, prog
 // Steps 1 to 4 for a node that is not a translation unit.
 DeclResult dispatch(ast::Node& node, program::Program& p) {
   if (!p.Settings.OutsideStructs && !p.PreprocessorFile.IsUserSource(node.Position().File) && !isPrototype(node)) {
+    // A C library typedef is not declared, but its name is known.
+    if (auto* typedefDecl = ast::As<ast::TypedefDecl>(&node)) registerTypedef(*typedefDecl, p);
     return {};
   }
   const DispatchTable<DeclTranslator>& table = TablesOf(p).declarations;

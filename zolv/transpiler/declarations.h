@@ -7,7 +7,8 @@
 // Around every call it
 //   1. leaves out declarations from files that are not the user's own
 //      sources (unless p.Settings.OutsideStructs, the -s switch, is set),
-//      except function prototypes, which register the function for calls;
+//      except function prototypes, which register the function for calls,
+//      and typedefs, which register their names (registerTypedef);
 //   2. hands the node to the translator of its kind in the Program's
 //      declaration table (dispatch.h);
 //   3. catches any internal failure (base::Panic, or another exception that
@@ -98,9 +99,39 @@ std::string declaredGoType(program::Program& p, std::string goType, std::string_
 DeclResult transpileRecordDecl(ast::RecordDecl& n, program::Program& p);
 // The record embedded in a C++ class.
 DeclResult transpileCXXRecordDecl(ast::RecordDecl& n, program::Program& p);
-// Not translated yet: Errorf("%T is not translated yet", &n) and no
-// declarations, so a typedef shows as a warning at its node.
+
+// A typedef (typedefs.cpp): the Go alias `type NAME = T`, or nothing, and
+// in every case the registries that type resolution follows. Name, Type
+// and Type2 are normalised in n first (CleanCType of GenerateCorrectType).
+//   built-in (clang's implicit ones), a va_list name   nothing at all;
+//   typedef struct {...} T       T the alias of the unnamed record's Go
+//                                type (the name its translator gave it);
+//   typedef struct T T           TypedefType[T] = "struct T", no alias: the
+//                                record's Go type is T already;
+//   a function (pointer) type    TypedefType, the alias of the Go func type;
+//   an enumeration               T in EnumTypedefName (so T resolves as
+//                                int) and `type T = int32`, unless T is
+//                                defined already, by the enumeration's own
+//                                alias (typedef enum color {...} color);
+//   anything else                TypedefType[T] = Type and the alias of
+//                                ResolveType's text (interface{} for void),
+//                                unless T is defined already or resolves
+//                                to itself.
+// A failed resolution is a warning at n. A typedef of a file that no
+// include-list entry ends with declares nothing; its name is entered in
+// p.TypedefsWithoutAlias, so ResolveType gives the type it stands for.
+// Never an error.
 DeclResult transpileTypedefDecl(ast::TypedefDecl& n, program::Program& p);
+
+// A typedef of the C library without -s: transpileTypedefDecl's
+// registrations and no alias (the name is entered in
+// p.TypedefsWithoutAlias), silently, so that `uint32_t x` is a uint32.
+void registerTypedef(ast::TypedefDecl& n, program::Program& p);
+
+// Whether a typedef name holds "va_list": no alias is declared for it; the
+// output's va_list comes with its runtime.
+bool ignoreVaListTypedef(std::string_view name);
+
 // A variable, see variables.h.
 DeclResult transpileVarDecl(ast::VarDecl& n, program::Program& p);
 // An enumeration, see enums.h.

@@ -16,6 +16,7 @@
 #include "zolv/transpiler/frame.h"
 #include "zolv/transpiler/test_support.h"
 #include "zolv/transpiler/transpiler.h"
+#include "zolv/types/resolve.h"
 
 namespace zolv::transpiler {
 namespace {
@@ -178,20 +179,24 @@ TEST(TranspileToNode, OutsideDeclarationsOnlyWithTheSwitch) {
     EXPECT_FALSE(err);
     std::vector<std::string> functions;
     bool outsideRecord = false;
+    bool outsideAlias = false;
     for (goast::Decl* decl : decls) {
       if (auto* function = goast::As<goast::FuncDecl>(decl)) {
         functions.push_back(function->Name->Name);
       } else if (auto* gen = goast::As<goast::GenDecl>(decl)) {
-        outsideRecord |= goast::Cast<goast::TypeSpec>(gen->Specs.at(0))->Name->Name == "outside";
+        const std::string& name = goast::Cast<goast::TypeSpec>(gen->Specs.at(0))->Name->Name;
+        outsideRecord |= name == "outside";
+        outsideAlias |= name == "outside_count";
       }
     }
-    // clang's implicit typedefs come from "<built-in>", which is no user
-    // source; all five give the same warning, which AddMessage keeps once.
-    bool typedefWarning = false;
+    // The header's typedef is known either way; only the switch declares
+    // its alias, and without it the name stands for its Go type.
+    EXPECT_EQ(outsideAlias, withOutside);
+    EXPECT_EQ(f.p.TypedefType["outside_count"], "unsigned int");
+    EXPECT_EQ(types::ResolveType(f.p, "outside_count").value, withOutside ? "outside_count" : "uint32");
     for (const std::string& message : f.p.Messages()) {
-      typedefWarning |= message.starts_with("// Warning (*ast.TypedefDecl): ");
+      EXPECT_FALSE(message.starts_with("// Warning (*ast.TypedefDecl)")) << message;
     }
-    EXPECT_EQ(typedefWarning, withOutside);
     EXPECT_EQ(outsideRecord, withOutside);
     EXPECT_EQ(functions, withOutside ? (std::vector<std::string>{"outside_body", "inside"})
                                      : (std::vector<std::string>{"inside"}));

@@ -13,13 +13,6 @@ namespace zolv::transpiler {
 
 using golang::fmt::Errorf;
 
-// --- Declarations not translated yet ------------------------------------------
-
-DeclResult transpileTypedefDecl(ast::TypedefDecl& n, program::Program&) {
-  Frame frame("transpileTypedefDecl", &n);
-  return {{}, Errorf("%T is not translated yet", &n)};
-}
-
 // --- Library calls with a form of their own -------------------------------------------
 
 // printf takes the general path.

@@ -99,6 +99,8 @@ DispatchTable<ExprTranslator> expressionTable() {
   table[ast::Kind::BinaryConditionalOperator] = Row(transpileBinaryConditionalOperator);
   table[ast::Kind::ParenExpr] = Row(transpileParenExpr);
   table[ast::Kind::UnaryOperator] = Row(transpileUnaryOperator);
+  table[ast::Kind::ArraySubscriptExpr] = Row(transpileArraySubscriptExpr);
+  table[ast::Kind::MemberExpr] = Row(transpileMemberExpr);
   table[ast::Kind::StringLiteral] = Row<ast::StringLiteral>(
       [](ast::StringLiteral& n, program::Program& p) { return transpileStringLiteral(n, p, false); });
   table[ast::Kind::PredefinedExpr] = Row(transpilePredefinedExpr);

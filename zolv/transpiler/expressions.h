@@ -163,6 +163,30 @@ ExprResult transpileBinaryConditionalOperator(ast::BinaryConditionalOperator& n,
 // at the node.
 ExprResult transpileParenExpr(ast::ParenExpr& n, program::Program& p);
 
+// a[i] as the Go index B[I] of the base's translation (transpileToExpr)
+// and the index's value (atomicOperation), with the base's statements
+// first, typed by n's Type. The base is child 0, or child 1 when only that
+// one is a pointer or array (1[p]); a comparison as the index is made an
+// int; a negative index p[-k] is *(p - k), the built difference indexed at
+// 0. Errors are wrapped "cannot transpile ArraySubscriptExpr. err = %v" and
+// recorded as a warning at n; a failed base or index gives no expression,
+// a failed difference still X[0].
+ExprResult transpileArraySubscriptExpr(ast::ArraySubscriptExpr& n, program::Program& p);
+
+// s.f, and p->f as P[0].f (a pointer is a slice), typed by n's Type, with
+// the operand's statements. The record is looked up by the operand's C type
+// and the texts around it (its typedefs, the node's own types); a member of
+// a C library record is its Go twin's field (t->tm_year gives t[0].TmYear
+// and the record's own C type), a union member its accessor, (*u.f()), and
+// an unnamed member (an anonymous union inside a record) takes the name the
+// record gives its field, generateNameFieldDecl of its type (stored in n).
+// Type and Type2 are normalised in n first. Without a record, or without
+// the member in it, the selector stays, with the warning "cannot determine
+// type for LHS ..." or "... for RHS ...". Only a failed operand is an error
+// (no expression), wrapped "cannot transpile MemberExpr. err = %v" and
+// recorded as a warning at n.
+ExprResult transpileMemberExpr(ast::MemberExpr& n, program::Program& p);
+
 // offsetof as clang leaves it in the preprocessed source,
 // `__builtin_offsetof(struct R, M)`, read back at the node's position:
 // `unsafe.Offsetof(R{}.M)` typed by the node's Type, importing "unsafe".

@@ -64,9 +64,7 @@ TEST(TranspileFunctionDecl, Signatures) {
   const Case cases[] = {
       {"twice", "func twice(x int32) int32 {\n\treturn 2 * x\n}", {}},
       {"half", "func half(d float64) float64 {\n\treturn d / 2\n}", {}},
-      // A subscript is not translated yet: the return is lost with a
-      // warning, and the body returns the zero value.
-      {"first", "func first(text []byte) (zolvDefaultReturn int32) {\n\t{\n\t}\n\treturn\n}", {}},
+      {"first", "func first(text []byte) int32 {\n\treturn int32(text[0])\n}", {}},
       {"sum", "func sum(count int32, zolvArgs ...interface{}) int32 {\n\treturn count\n}", {}},
       // A void function's trailing return is dropped.
       {"nothing", "func nothing() {\n}", {}},

@@ -151,6 +151,16 @@ DeclResult translateRecord(ast::RecordDecl& n, program::Program& p, Registration
   return {std::move(decls), base::Error()};
 }
 
+// The array type text of a field: its own type, or what its typedef
+// stands for (`vec v` of typedef int vec[3] is an array too); "" when it
+// is no array.
+std::string arrayTypeOf(const ast::FieldDecl& n, const program::Program& p) {
+  for (const std::string& text : {n.Type, n.Type2, types::TypedefChainEnd(p, n.Type)}) {
+    if (types::GetArrayTypeAndSize(text).size != -1) return text;
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string generateNameFieldDecl(std::string_view cType) {
@@ -188,7 +198,7 @@ base::Result<goast::Field*> transpileFieldDecl(ast::FieldDecl& n, program::Progr
   bool reported = static_cast<bool>(err);
   std::string name = n.Name;
   if (util::IsGoKeyword(name) || util::IsGoPackage(name)) name += "_";
-  if (types::ArrayTypeAndSize array = types::GetArrayTypeAndSize(n.Type); array.size != -1) {
+  if (types::ArrayTypeAndSize array = types::GetArrayTypeAndSize(arrayTypeOf(n, p)); array.size != -1) {
     // Every dimension a Go array: an inner slice would be nil in the zero
     // record, and m[i][j] would fail where C reads the record's own memory.
     std::string dimensions = Sprintf("[%d]", array.size);
@@ -225,6 +235,7 @@ DeclResult transpileRecordDecl(ast::RecordDecl& n, program::Program& p) {
   if (n.Name.empty()) {
     n.Name = util::GenerateCorrectType(Sprintf("%s (anonymous %s at %s:%d:%d)", n.Kind, n.Kind, n.Pos.File, n.Pos.Line,
                                                n.Pos.Column));
+    p.UnnamedRecordNames[n.Addr] = n.Name;
   }
   if (!n.IsDefinition) return {};
 

@@ -1,5 +1,7 @@
 #include "zolv/types/resolve.h"
 
+#include <set>
+
 #include "base/text.h"
 #include "golang/fmt/fmt.h"
 #include "zolv/program/library_tables.h"
@@ -55,7 +57,19 @@ base::Result<std::string> resolve(program::Program& p, std::string_view cType) {
     if (isTypedefOfFunction(p, shorter)) return {std::string(shorter), {}};
   }
 
-  if (p.TypedefType.contains(s)) return {s, {}};
+  if (auto entry = p.TypedefType.find(s); entry != p.TypedefType.end()) {
+    if (!p.TypedefsWithoutAlias.contains(s)) return {s, {}};
+    // No alias declares the name: a C library record's Go twin (div_t),
+    // else the type it stands for, through any number of such names.
+    if (std::shared_ptr<program::Struct> twin = p.GetStruct("zolv_" + s)) return {p.ImportType(twin->Name), {}};
+    std::set<std::string_view> followed{s};
+    while (p.TypedefsWithoutAlias.contains(entry->second) && followed.insert(entry->second).second) {
+      auto next = p.TypedefType.find(entry->second);
+      if (next == p.TypedefType.end()) break;
+      entry = next;
+    }
+    return ResolveType(p, entry->second);
+  }
 
   if (util::IsFunction(s)) return resolveFunction(p, s);
 

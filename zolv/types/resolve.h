@@ -55,7 +55,9 @@ inline constexpr std::string_view ToVoid = "ToVoid";
 //       "noarch.File" and imports the support package);
 //    8. the text less its last two bytes names a typedef of a function type:
 //       that name ("fn_t *" gives "fn_t");
-//    9. a typedef name: itself;
+//    9. a typedef name: itself; one the output declares no alias of
+//       (Program::TypedefsWithoutAlias) the Go name of its "zolv_" twin
+//       record, else the type it stands for, resolved;
 //   10. a function type: resolveFunction;
 //   11. ends with "]": "[]" and the element before the last "[" ("cannot
 //       found [ in type : %v" without one, "cannot []: %v" when the element
