@@ -93,12 +93,12 @@ ExprResult inlineMove(program::Program& p, const std::string& name, const std::s
 
 // A low-index-only slice X[I:] is X moved by I (a missing I counts as 0):
 // the pair X, I; for anything else the operand and no index.
-std::pair<goast::Expr*, goast::Expr*> movedSlice(goast::Expr* pointer) {
+std::pair<goast::Expr*, goast::Expr*> movedSlice(goast::Arena& arena, goast::Expr* pointer) {
   auto* slice = goast::As<goast::SliceExpr>(pointer);
   if (slice == nullptr || slice->X == nullptr || slice->High != nullptr || slice->Max != nullptr) {
     return {pointer, nullptr};
   }
-  return {slice->X, slice->Low};
+  return {slice->X, slice->Low != nullptr ? slice->Low : util::NewIntLit(arena, 0)};
 }
 
 ExprResult moved(program::Program& p, goast::Expr* left, std::string_view leftType, goast::Expr* right,
@@ -127,7 +127,7 @@ ExprResult moved(program::Program& p, goast::Expr* left, std::string_view leftTy
 
   // Both steps at once: an end pointer s + n has lost its address in Go
   // (an empty slice keeps its old start), so s + n - 1 is s moved n - 1.
-  auto [pointer, index] = movedSlice(left);
+  auto [pointer, index] = movedSlice(arena, left);
   goast::Expr* offset = util::NewCallExpr(arena, "int", {count});
   if (index != nullptr) {
     offset = util::NewBinaryExpr(arena, util::NewCallExpr(arena, "int", {index}), token::ADD, offset);
@@ -247,10 +247,9 @@ class PointerParts {
     if (taken_.size() != 1) return Errorf("cannot pointerParts: err = %v", Errorf("counter is not 1: %d", taken_.size()));
     pointer_ = taken_.front().second;
     if (pointer_ == nullptr) return Errorf("cannot pointerParts: err = %v", "pointer is nil");
-    for (std::string* type : descended) {
-      retyped_.emplace_back(type, *type);
-      *type = "int";
-    }
+    // All saved before any is changed: a node met twice keeps its text.
+    for (std::string* type : descended) retyped_.emplace_back(type, *type);
+    for (std::string* type : descended) *type = "int";
     return {};
   }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "base/panic.h"
-#include "golang/parser/parser.h"
 #include "golang/token/token.h"
 #include "zolv/transpiler/entry_points.h"
 #include "zolv/transpiler/pointers.h"
@@ -26,13 +25,9 @@ using testing::NodesOf;
 
 // A Go expression parsed from its text, in the program's arena.
 goast::Expr* parse(program::Program& p, const std::string& text) {
-  token::FileSet fset;
-  golang::parser::ParseResult r =
-      golang::parser::ParseFile(fset, p.Arena(), "x.go", "package x\nvar _ = " + text + "\n", 0);
-  EXPECT_FALSE(r.err) << text << ": " << r.err.Text();
-  if (r.err) return nullptr;
-  auto* decl = goast::As<goast::GenDecl>(r.file->Decls.at(0));
-  return goast::As<goast::ValueSpec>(decl->Specs.at(0))->Values.at(0);
+  goast::Expr* expr = testing::ParseGoExpr(p, text);
+  EXPECT_NE(expr, nullptr) << text;
+  return expr;
 }
 
 // The records of the fixture registered as the record translator

@@ -4,6 +4,7 @@
 #include "base/panic.h"
 #include "base/path.h"
 #include "base/process.h"
+#include "golang/parser/parser.h"
 #include "golang/printer/printer.h"
 #include "zolv/preprocessor/include_list.h"
 #include "zolv/preprocessor/preprocessor.h"
@@ -106,6 +107,15 @@ std::string FunctionText(Fixture& f, std::string_view name) {
 std::string GoText(const golang::ast::Node* node) {
   auto [text, err] = golang::printer::Print(golang::printer::Config::Gofmt(), nullptr, node);
   return err ? err.Text() : text;
+}
+
+golang::ast::Expr* ParseGoExpr(program::Program& p, const std::string& text) {
+  golang::token::FileSet fset;
+  golang::parser::ParseResult r =
+      golang::parser::ParseFile(fset, p.Arena(), "x.go", "package x\nvar _ = " + text + "\n", 0);
+  if (r.err) return nullptr;
+  auto* decl = golang::ast::As<golang::ast::GenDecl>(r.file->Decls.at(0));
+  return golang::ast::As<golang::ast::ValueSpec>(decl->Specs.at(0))->Values.at(0);
 }
 
 std::string GoText(const std::vector<golang::ast::Decl*>& decls) {

@@ -69,6 +69,10 @@ std::string GoText(const golang::ast::Node* node);
 // it fails, "no function NAME" when there is none.
 std::string FunctionText(Fixture& f, std::string_view name);
 
+// A Go expression parsed from its text into p's arena; null when it does
+// not parse.
+golang::ast::Expr* ParseGoExpr(program::Program& p, const std::string& text);
+
 // Dispatch tables of a test's own: a copy of those `p` uses now, which `p`
 // uses instead while this lives (then its previous ones again). The test
 // sets rows in the copy; the built-in tables never change:
