@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/panic.h"
+#include "base/text.h"
 #include "golang/fmt/fmt.h"
 #include "golang/strconv/strconv.h"
 #include "zolv/program/library_tables.h"
@@ -155,8 +156,9 @@ goast::BinaryExpr* parenthesisedAssignment(goast::Expr* x) {
     t = "int";
   }
   if (t == "bool") return result(util::NewUnaryExpr(arena, isNil(x.expr) ? nullptr : x.expr, token::NOT));
-  // An array is never the null pointer: its Go slice is not nil.
-  if (t.ends_with('*') || types::IsCArray(t, &p)) return result(isNilTest(arena, x.expr));
+  // A pointer, also behind a typedef, is nil when null; an array is never
+  // null, and its Go slice is not nil.
+  if (t.ends_with('*') || types::IsPointer(t, &p)) return result(isNilTest(arena, x.expr));
 
   auto [goType, err] = types::ResolveType(p, t);
   p.AddWarning(err, &n);
@@ -173,11 +175,9 @@ goast::BinaryExpr* parenthesisedAssignment(goast::Expr* x) {
 // The pointer type of an array type's decay: "int [10]" gives "int *",
 // "char *[4]" "char **", "int [3][4]" "int *[4]".
 std::string decayedPointerType(std::string_view t) {
-  const size_t open = t.find('[');
-  const size_t close = t.find(']');
-  std::string type(t.substr(0, open));
-  type += "*";
-  if (close != std::string_view::npos) type += t.substr(close + 1);
+  std::string type(base::TrimSpace(t.substr(0, t.find('['))));
+  type += type.ends_with('*') ? "*" : " *";
+  if (const size_t close = t.find(']'); close != std::string_view::npos) type += t.substr(close + 1);
   return type;
 }
 

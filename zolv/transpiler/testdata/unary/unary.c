@@ -49,6 +49,12 @@ struct rec *address_record(void) {
   struct rec s;
   return &s;
 }
+void *address_local_record(void) {
+  struct local {
+    int v;
+  } l;
+  return &l;
+}
 void *address_array(void) {
   int arr[10];
   return &arr;
