@@ -335,6 +335,15 @@ const std::map<std::string, std::string>& DefinitionType() {
       {"__rusage_who_t", "int"},
       {noarch("ClockT"), "int64"},
       {"off_t", "int64"},
+      // The exact-width integers, whatever their typedef chains pass.
+      {"int8_t", "int8"},
+      {"int16_t", "int16"},
+      {"int32_t", "int32"},
+      {"int64_t", "int64"},
+      {"uint8_t", "uint8"},
+      {"uint16_t", "uint16"},
+      {"uint32_t", "uint32"},
+      {"uint64_t", "uint64"},
   };
   return types;
 }

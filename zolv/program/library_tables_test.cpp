@@ -13,7 +13,7 @@ namespace {
 
 TEST(LibraryTables, Types) {
   const auto& types = DefinitionType();
-  EXPECT_EQ(types.size(), 51u);
+  EXPECT_EQ(types.size(), 59u);
   ASSERT_TRUE(types.contains("void"));
   EXPECT_EQ(types.at("void"), "");
   EXPECT_FALSE(types.contains("unsigned"));
@@ -27,6 +27,8 @@ TEST(LibraryTables, Types) {
   EXPECT_EQ(types.at(noarch + "PtrdiffT"), "uint64");
   EXPECT_EQ(types.at(noarch + "SsizeT"), "long int");
   EXPECT_EQ(types.at("mode_t"), "uint16");
+  EXPECT_EQ(types.at("int64_t"), "int64");
+  EXPECT_EQ(types.at("uint64_t"), "uint64");
   // Every support-package type either way.
   int keys = 0;
   for (const auto& [c, go] : types) {

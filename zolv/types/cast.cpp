@@ -86,6 +86,13 @@ base::Error checkTypedefChain(const program::Program& p, const std::string& text
   return {};
 }
 
+// A C library typedef that the library table gives a Go type of its own
+// (int64_t, size_t): it converts as that type, not along its typedef chain,
+// which may pass through "long", a Go int32 here.
+bool libraryTypedef(const program::Program& p, const std::string& name) {
+  return p.TypedefsWithoutAlias.contains(name) && program::DefinitionType().contains(name);
+}
+
 void warnCannotCast(program::Program& p, std::string_view from, std::string_view to) {
   p.AddWarning(Errorf("cannot cast types `%s`->`%s`", from, to), nullptr);
 }
@@ -235,7 +242,7 @@ base::Result<ast::Expr*> cast(program::Program& p, ast::Expr* expr, std::string&
     if (base::Error err = checkTypedefChain(p, *text)) return {expr, err};
   }
 
-  if (auto it = p.TypedefType.find(to); it != p.TypedefType.end()) {
+  if (auto it = p.TypedefType.find(to); it != p.TypedefType.end() && !libraryTypedef(p, to)) {
     const std::string v = it->second;
     if (from == v) {
       auto [t, err] = ResolveType(p, to);
@@ -247,7 +254,7 @@ base::Result<ast::Expr*> cast(program::Program& p, ast::Expr* expr, std::string&
     return CastExpr(p, first, v, to);
   }
 
-  if (auto it = p.TypedefType.find(from); it != p.TypedefType.end()) {
+  if (auto it = p.TypedefType.find(from); it != p.TypedefType.end() && !libraryTypedef(p, from)) {
     const std::string v = it->second;
     auto [t, err] = ResolveType(p, v);
     if (err) return {expr, err};
