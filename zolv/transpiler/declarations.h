@@ -128,10 +128,6 @@ DeclResult transpileTypedefDecl(ast::TypedefDecl& n, program::Program& p);
 // p.TypedefsWithoutAlias), silently, so that `uint32_t x` is a uint32.
 void registerTypedef(ast::TypedefDecl& n, program::Program& p);
 
-// Whether a typedef name holds "va_list": no alias is declared for it; the
-// output's va_list comes with its runtime.
-bool ignoreVaListTypedef(std::string_view name);
-
 // A variable, see variables.h.
 DeclResult transpileVarDecl(ast::VarDecl& n, program::Program& p);
 // An enumeration, see enums.h.

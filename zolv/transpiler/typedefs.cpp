@@ -9,6 +9,7 @@
 #include "zolv/transpiler/declarations.h"
 #include "zolv/transpiler/frame.h"
 #include "zolv/transpiler/records.h"
+#include "zolv/transpiler/variadic.h"
 #include "zolv/types/resolve.h"
 #include "zolv/util/builders.h"
 #include "zolv/util/type_text.h"
@@ -87,8 +88,6 @@ std::vector<goast::Decl*> typedefDecls(ast::TypedefDecl& n, program::Program& p,
 }
 
 }  // namespace
-
-bool ignoreVaListTypedef(std::string_view name) { return name.find("va_list") != std::string_view::npos; }
 
 DeclResult transpileTypedefDecl(ast::TypedefDecl& n, program::Program& p) {
   Frame frame("transpileTypedefDecl", &n);

@@ -22,4 +22,6 @@ std::string changeVaListFuncs(std::string_view name) {
   return std::string(name);
 }
 
+bool ignoreVaListTypedef(std::string_view name) { return name.find("va_list") != std::string_view::npos; }
+
 }  // namespace zolv::transpiler

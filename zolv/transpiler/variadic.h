@@ -23,4 +23,9 @@ std::vector<golang::ast::Decl*> VaListInit(program::Program& p, std::string_view
 // other name comes back unchanged.
 std::string changeVaListFuncs(std::string_view name);
 
+// Whether a typedef name holds "va_list" anywhere: the typedef translator
+// declares no alias for it, since the output's va_list comes with its
+// runtime.
+bool ignoreVaListTypedef(std::string_view name);
+
 }  // namespace zolv::transpiler

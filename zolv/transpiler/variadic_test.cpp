@@ -26,5 +26,10 @@ TEST(ChangeVaListFuncs, RenamesTheTwoBuiltins) {
   }
 }
 
+TEST(IgnoreVaListTypedef, AnyNameHoldingVaList) {
+  for (const char* name : {"va_list", "__gnuc_va_list", "my_va_list_t"}) EXPECT_TRUE(ignoreVaListTypedef(name)) << name;
+  for (const char* name : {"valist", "va_lis", ""}) EXPECT_FALSE(ignoreVaListTypedef(name)) << name;
+}
+
 }  // namespace
 }  // namespace zolv::transpiler
