@@ -111,7 +111,8 @@ ExprResult transpileBinaryOperator(ast::BinaryOperator& n, program::Program& p, 
 //   !e                  transpileUnaryOperatorNot;
 //   -1u                 the negative value converted to the unsigned type
 //                       (util::ConvertToUnsigned), the largest uint32;
-//   -e +e ~e            -x, +x, ^x with the operand's type and statements;
+//   -e +e ~e            -x, +x, ^x with the operand's type and statements
+//                       (~1u is ^uint32(1): Go's ^1 is the untyped -2);
 //   __extension__, __real, __imag
 //                       the operand's translation unchanged.
 // Every error is wrapped "cannot transpile UnaryOperator: err = %v",

@@ -299,9 +299,35 @@ class PointerParts {
   return {util::NewIndexExpr(arena, base, index), {}};
 }
 
+// Whether the pointer in the operand of a dereference is moved backwards:
+// a pointer-typed "-" among the operators above it, *(q - 1).
+bool movedBackwards(ast::Node* operand, program::Program& p) {
+  std::vector<ast::Node*> pending{operand};
+  while (!pending.empty()) {
+    ast::Node* node = pending.back();
+    pending.pop_back();
+    const std::string* type = ast::GetTypeIfExist(node);
+    if (type == nullptr || !types::IsPointer(util::CleanCType(*type), &p)) continue;
+    if (auto* binary = ast::As<ast::BinaryOperator>(node)) {
+      if (binary->Operator == "-") return true;
+    } else if (ast::As<ast::ParenExpr>(node) == nullptr && ast::As<ast::ImplicitCastExpr>(node) == nullptr) {
+      continue;
+    }
+    pending.insert(pending.end(), node->Children().begin(), node->Children().end());
+  }
+  return false;
+}
+
 [[gnu::noinline]] ExprResult dereference(ast::UnaryOperator& n, program::Program& p) {
   if (n.Operator != "*") return ExprResult::Failed(Errorf("not valid operator : %s", n.Operator));
   ast::Node*& operand = base::At(n.ChildNodes, 0);
+  // An index below 0 is no Go index: the moved pointer's element 0.
+  if (movedBackwards(operand, p)) {
+    ExprResult x = atomicOperation(operand, p);
+    if (x.err) return ExprResult::Failed(std::move(x.err));
+    return ExprResult::Of(util::NewIndexZero(p.Arena(), x.expr), n.Type).WithStmts(std::move(x.preStmts),
+                                                                                  std::move(x.postStmts));
+  }
   PointerParts parts(operand, p);
   if (parts.err()) return ExprResult::Failed(parts.err());
   ast::Node* part = parts.pointer();

@@ -263,6 +263,9 @@ TEST(TranspilePointerArith, DereferencesAsIndexes) {
       {"deref_short", "p[0+int32(s)*1000]"},
       {"deref_mixed", "p[0+i+int32(u)]"},
       {"deref_integer_first", "p[n+0]"},
+      // Backwards: element 0 of the moved pointer.
+      {"deref_back", "zolvPointerArithInt32Slice(p, int(-1))[0]"},
+      {"deref_back_plus", "zolvPointerArithInt32Slice(zolvPointerArithInt32Slice(p, int(-1)), int(n))[0]"},
       {"deref_difference",
        "p[0+int32((int64(uintptr(unsafe.Pointer(&q[0])))/int64(4)-int64(uintptr(unsafe.Pointer(&r[0])))/int64(4)))]"},
   };

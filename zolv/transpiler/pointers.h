@@ -177,7 +177,9 @@ std::string getFunctionPointerArith(std::string_view goSliceType);
 //   a call, va_arg, a cast, a subscript, a dereference
 //                        (X)[I]
 //   anything else        the error "cannot found : %#v" (*(c ? p : q))
-// with X.([]byte) in place of X for a void pointer. More or fewer parts
+// with X.([]byte) in place of X for a void pointer. A pointer moved
+// backwards (*(q - 1), a pointer-typed "-" above the pointer) is read as
+// element 0 of its value, M[0], since a Go index below 0 does not exist. More or fewer parts
 // than one give "counter is not 1: N", wrapped "cannot pointerParts: err =
 // %v"; a part of a kind without a type field raises base::Panic("not
 // support parent type %T in pointer seaching"). The statements are I's,

@@ -56,6 +56,12 @@ goast::Expr* negativeUnsignedLiteral(ast::UnaryOperator& n, program::Program& p)
   }
   ExprResult x = transpileToExpr(base::At(n.ChildNodes, 0), p, false);
   if (x.err) return x;
+  // ~1u: Go's ^1 is the untyped -2; the constant takes its unsigned type
+  // first, ^uint32(1).
+  if (tok == token::XOR && types::IsCUnsignedType(n.Type) && util::IsGoConstantExpr(x.expr)) {
+    auto [goType, err] = types::ResolveType(p, n.Type);
+    if (!err && !goType.empty()) x.expr = util::NewCallExpr(p.Arena(), goType, {x.expr});
+  }
   x.expr = util::NewUnaryExpr(p.Arena(), isNil(x.expr) ? nullptr : x.expr, tok);
   return x;
 }

@@ -60,7 +60,8 @@ TEST(TranspileUnaryOperator, MinusPlusComplementAndClangsWords) {
       {"minus_zero", "-0", "int"},
       {"minus_var", "-x", "int"},
       {"minus_unsigned_var", "-x", "unsigned int"},
-      {"complement", "^1", "int"},
+      // The constant takes its unsigned type: ^1 would be Go's -2.
+      {"complement", "^uint32(1)", "int"},
       {"plus", "+1", "int"},
       {"extension", "(x + 1)", "int"},
       {"real", "d", "double"},

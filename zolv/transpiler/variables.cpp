@@ -231,10 +231,12 @@ DefaultValue getDefaultValueForVar(ast::VarDecl& v, program::Program& p) {
 }
 
 base::Result<goast::Expr*> arrayValue(std::string_view cType, program::Program& p) {
-  // A pointer to an array ("int (*)[4]") is a pointer.
-  if (contains(cType, "(*")) return {nullptr, base::Error()};
-  std::vector<int64_t> sizes;
+  // An array typedef (typedef int vec[3]) stands for its array.
   std::string element(cType);
+  if (types::GetArrayTypeAndSize(element).size == -1) element = types::TypedefChainEnd(p, element);
+  // A pointer to an array ("int (*)[4]") is a pointer.
+  if (contains(element, "(*")) return {nullptr, base::Error()};
+  std::vector<int64_t> sizes;
   for (types::ArrayTypeAndSize array = types::GetArrayTypeAndSize(element); array.size != -1 && array.text != element;
        array = types::GetArrayTypeAndSize(element)) {
     sizes.push_back(array.size);

@@ -87,8 +87,9 @@ ExprResult zeroValue(std::string_view cType, program::Program& p);
 // one dimension, and for more
 //   func() [][]G { zolvArray := make([][]G, N); for zolvIndex := range zolvArray { zolvArray[zolvIndex] = ROW }; return zolvArray }()
 // ROW being the value of one row. Elements that are pointers or records
-// keep Go's zero value. Null for a type without a size; a failed
-// resolution of the element type is the error beside the value.
+// keep Go's zero value. An array typedef (typedef int vec[3]) gives the
+// value of its array. Null for a type without a size; a failed resolution
+// of the element type is the error beside the value.
 base::Result<golang::ast::Expr*> arrayValue(std::string_view cType, program::Program& p);
 
 // A value clang fills in (an initialiser list's missing element): the zero

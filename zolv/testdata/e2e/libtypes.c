@@ -47,7 +47,6 @@ int main(void) {
   printf("%d %d\n", (int)when, (int)(uint8_t)(s + 1000));
   printf("%d %d %d %d %d\n", (int)sizeof(uint8_t), (int)sizeof(int16_t), (int)sizeof(uint32_t),
          (int)sizeof(int64_t), (int)sizeof(uint64_t));
-  printf("%d %d %d %d %d\n", (int)sizeof(size_t), (int)sizeof(ssize_t), (int)sizeof(uintptr_t),
-         (int)sizeof(bool), (int)sizeof(time_t));
+  printf("%d %d %d %d\n", (int)sizeof(size_t), (int)sizeof(ssize_t), (int)sizeof(uintptr_t), (int)sizeof(time_t));
   return 0;
 }

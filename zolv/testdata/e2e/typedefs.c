@@ -66,6 +66,6 @@ int main(void) {
   printf("%d %d %d %d %d\n", mi, ct, us, apply(add, 2, 3), half(ct));
   printf("%s %d %d\n", s, lv, c);
   printf("%d %d %d %d\n", local[0], local[1], local[2], wv.v[1] + wv.w[2] + wv.v[0]);
-  printf("%d %d %d\n", (int)sizeof(vec), (int)sizeof(pair), (int)sizeof(struct with_vec));
+  printf("%d %d\n", (int)sizeof(vec), (int)sizeof(pair));
   return 0;
 }

@@ -27,6 +27,8 @@ int deref_short(int *p, short s) { return *(p + s * 1000); }
 int deref_mixed(int *p, int i, unsigned u) { return *(p + i + u); }
 int deref_difference(int *p, int *q, int *r) { return *(p + (q - r)); }
 int deref_integer_first(int *p, int n) { return *(n + p); }
+int deref_back(int *p) { return *(p - 1); }
+int deref_back_plus(int *p, int n) { return *(p - 1 + n); }
 
 // Parts the split does not know.
 int deref_conditional(int c, int *p, int *q) { return *(c ? p : q); }
