@@ -94,6 +94,8 @@ RecordLookup findRecord(program::Program& p, const std::vector<std::string>& can
       tried.push_back(util::CleanCType(origin));
       tried.push_back(types::GetBaseType(origin));
     }
+    // A typedef of a pointer to a typedef'd record (pair_ptr of pair *).
+    tried.push_back(types::TypedefChainEnd(p, types::GetBaseType(types::TypedefChainEnd(p, r))));
     for (const std::string& text : tried) {
       if (std::shared_ptr<program::Struct> record = p.GetStruct(text)) return {std::move(record), c};
     }
