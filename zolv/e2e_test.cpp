@@ -384,6 +384,42 @@ class E2E : public ::testing::Test {
     }
   }
 
+  // NAME.c translated without a warning into the golden NAME.go.golden,
+  // formatted and vetted; the built Go program writes the same standard
+  // output and standard error as the clang build and ends with the same
+  // status, `status`. The C program's run comes back.
+  base::ProcessResult runsAsTheCBuildRuns(const std::string& name, int status) {
+    const std::string c = name + ".c";
+    const std::string goFile = name + ".go";
+    fixture(c, c);
+    base::ProcessResult r = zolv({"transpile", c});
+    EXPECT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
+    EXPECT_EQ(r.stderr_text, "") << c;
+    const std::string text = read(goFile);
+    EXPECT_EQ(stable(text), golden(goFile + ".golden", stable(text)));
+    EXPECT_EQ(text.find("// Warning"), std::string::npos) << text;
+
+    base::ProcessResult listed = base::Run({ZOLV_GOFMT, "-l", workFile(goFile)});
+    EXPECT_FALSE(listed.err) << listed.stderr_text;
+    EXPECT_EQ(listed.stdout_text, "") << c;
+    base::ProcessResult vet = go({"vet", goFile});
+    EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;
+    // `go run` reports a non-zero status as its own 1: the binary shows it.
+    base::ProcessResult built = go({"build", "-o", name + ".bin", goFile});
+    base::ProcessResult clang = base::Run({ZOLV_CLANG, "-w", "-o", workFile(name + ".out"), workFile(c), "-lm"});
+    if (built.err || clang.err) {
+      ADD_FAILURE() << c << ":\n" << built.stdout_text << clang.stderr_text;
+      return {};
+    }
+    base::ProcessResult fromGo = base::Run({workFile(name + ".bin")});
+    base::ProcessResult fromC = base::Run({workFile(name + ".out")});
+    EXPECT_EQ(fromC.exit_code, status) << c;
+    EXPECT_EQ(fromGo.exit_code, fromC.exit_code) << c;
+    EXPECT_EQ(fromGo.stdout_text, fromC.stdout_text) << c;
+    EXPECT_EQ(fromGo.stderr_text, fromC.stderr_text) << c;
+    return fromC;
+  }
+
   base::TempDir work, tmp, toolsDir;
   std::string workPath, stubLog;
 };
@@ -661,41 +697,20 @@ TEST_F(E2E, TranspileACall) {
 // warning, and the Go build writes the same standard output and standard
 // error and ends with the same status as the clang build.
 TEST_F(E2E, StraightLineProgramsRunAsTheirCBuildRuns) {
-  struct Program {
-    std::string name;
-    int status;
-  };
-  for (const Program& program : {Program{"printing", 0}, Program{"functions", 7}}) {
-    const std::string c = program.name + ".c";
-    const std::string goFile = program.name + ".go";
-    fixture(c, c);
-    base::ProcessResult r = zolv({"transpile", c});
-    ASSERT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
-    EXPECT_EQ(r.stderr_text, "") << c;
-    const std::string text = read(goFile);
-    EXPECT_EQ(stable(text), golden(goFile + ".golden", stable(text)));
-    EXPECT_EQ(text.find("// Warning"), std::string::npos) << text;
+  for (auto [name, status] : {std::pair{"printing", 0}, std::pair{"functions", 7}}) {
+    const base::ProcessResult fromC = runsAsTheCBuildRuns(name, status);
+    EXPECT_NE(fromC.stdout_text, "") << name;
+    EXPECT_NE(fromC.stderr_text, "") << name;
+  }
+}
 
-    base::ProcessResult listed = base::Run({ZOLV_GOFMT, "-l", workFile(goFile)});
-    EXPECT_FALSE(listed.err) << listed.stderr_text;
-    EXPECT_EQ(listed.stdout_text, "") << c;
-    base::ProcessResult vet = go({"vet", goFile});
-    EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;
-    // `go run` reports a non-zero status as its own 1: the binary shows it.
-    base::ProcessResult built = go({"build", "-o", program.name + ".bin", goFile});
-    ASSERT_FALSE(built.err) << built.stdout_text;
-    base::ProcessResult clang =
-        base::Run({ZOLV_CLANG, "-w", "-o", workFile(program.name + ".out"), workFile(c), "-lm"});
-    ASSERT_FALSE(clang.err) << clang.stderr_text;
-
-    base::ProcessResult fromGo = base::Run({workFile(program.name + ".bin")});
-    base::ProcessResult fromC = base::Run({workFile(program.name + ".out")});
-    EXPECT_EQ(fromC.exit_code, program.status) << c;
-    EXPECT_EQ(fromGo.exit_code, fromC.exit_code) << c;
-    EXPECT_EQ(fromGo.stdout_text, fromC.stdout_text) << c;
-    EXPECT_EQ(fromGo.stderr_text, fromC.stderr_text) << c;
-    EXPECT_NE(fromC.stdout_text, "") << c;
-    EXPECT_NE(fromC.stderr_text, "") << c;
+// Programs over pointers as slices (arithmetic, dereferences, increments,
+// addresses), the unary operators, members through records, unions,
+// unnamed members and struct tm, subscripts, typedefs of every kind and the
+// C library's type names: the same.
+TEST_F(E2E, PointerMemberAndTypedefProgramsRunAsTheirCBuildRuns) {
+  for (const char* name : {"pointers", "unary", "members", "typedefs", "libtypes"}) {
+    EXPECT_NE(runsAsTheCBuildRuns(name, 0).stdout_text, "") << name;
   }
 }
 
