@@ -53,11 +53,14 @@ base::Result<std::string> printed(const goast::Node* node) {
 }
 
 // The name of a callee that is translated as an expression.
-base::Result<std::string> translatedName(program::Program& p, ast::Node& callee) {
-  ExprResult r = transpileToExpr(&callee, p, false);
+base::Result<std::string> nameOf(const ExprResult& r) {
   if (r.err) return {"", r.err};
   if (r.expr == nullptr) return {std::string(kUndefinedName), base::Error()};
   return printed(r.expr);
+}
+
+base::Result<std::string> translatedName(program::Program& p, ast::Node& callee) {
+  return nameOf(transpileToExpr(&callee, p, false));
 }
 
 // The two type texts a node of the callee chain offers: its Type and its
@@ -481,8 +484,9 @@ base::Result<std::string> getName(program::Program& p, ast::Node* callee) {
         if (node->Children().empty()) return {std::string(kUndefinedName), base::Error()};
         node = node->Children().front();
         continue;
-      case ast::Kind::CallExpr:
       case ast::Kind::ArraySubscriptExpr:
+        return nameOf(transpileArraySubscriptExpr(ast::Cast<ast::ArraySubscriptExpr>(*node), p));
+      case ast::Kind::CallExpr:
       case ast::Kind::MemberExpr:
         return translatedName(p, *node);
       default:

@@ -69,7 +69,8 @@ ExprResult transpileCallExpr(ast::CallExpr& n, program::Program& p, bool exprIsS
 //   CStyleCastExpr       the same, but a NullToPointer cast fails with "no
 //                        name for NullToPointer";
 //   CallExpr, ArraySubscriptExpr, MemberExpr
-//                        the Go text of its translation (transpileToExpr),
+//                        the Go text of its translation (transpileToExpr;
+//                        a subscript's transpileArraySubscriptExpr),
 //                        printed as gofmt lays it out: `lookup(1)` for a
 //                        callee that is itself a call, so the inner call is
 //                        made; the statements of that translation are

@@ -101,15 +101,17 @@ TEST_F(CalleeNames, TranslatedCalleesArePrinted) {
   EXPECT_EQ(getName(f.p, callee(7)).value, "s.fn");
   EXPECT_EQ(getName(f.p, callee(8)).value, "ps[0].fn");
 
-  // Without their rows they are nil, with the dispatcher's warning.
+  // Without its row a member is nil, with the dispatcher's warning; a
+  // subscript is translated by its own translator.
   TestTables builtIn(f.p);
+  builtIn.expressions.erase(ast::Kind::MemberExpr);
   builtIn.expressions.erase(ast::Kind::ArraySubscriptExpr);
   const size_t from = f.p.Messages().size();
-  EXPECT_EQ(getName(f.p, callee(6)).value, "nil");
+  EXPECT_EQ(getName(f.p, callee(7)).value, "nil");
   const std::vector<std::string> warnings = MessagesFrom(f.p, from);
   EXPECT_EQ(ShortWarnings(base::At(warnings, 0)),
-            "// Warning (*ast.ArraySubscriptExpr): cannot transpile to expr in transpileToExpr : "
-            "*ast.ArraySubscriptExpr");
+            "// Warning (*ast.MemberExpr): cannot transpile to expr in transpileToExpr : *ast.MemberExpr");
+  EXPECT_EQ(getName(f.p, callee(6)).value, "table[0]");
 }
 
 TEST_F(CalleeNames, ACallAsCalleeIsMade) {
