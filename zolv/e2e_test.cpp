@@ -264,7 +264,16 @@ class E2E : public ::testing::Test {
   // @WORK@. zolv itself writes the same text on every run.
   std::string stable(std::string text) {
     text = replaceAll(std::move(text), workPath, "@WORK@");
-    return replaceAll(std::move(text), work.Path(), "@WORK@");
+    text = replaceAll(std::move(text), work.Path(), "@WORK@");
+    // The folder as the names of unnamed records hold it.
+    for (const std::string& path : {workPath, work.Path()}) {
+      std::string name = path;
+      for (char& c : name) {
+        if (c == '/' || c == '-' || c == '.') c = '_';
+      }
+      text = replaceAll(std::move(text), name, "@WORK_NAME@");
+    }
+    return text;
   }
 
   std::string workFile(const std::string& name) { return work.Path() + "/" + name; }

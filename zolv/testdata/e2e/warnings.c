@@ -36,13 +36,14 @@ done:
 
 int later(struct pair p, int *a, int n) { return a[n] + -n + p.a + (n ? 1 : 2); }
 
-// Each initial value of a kind not translated yet prints its node.
-int each(struct pair *q, int *a, int n) {
-  int element = a[n];
-  int member = q->a;
-  int negative = -n;
-  int chosen = n ? element : member;
-  return element + member + negative + chosen;
+// Each initial value of a kind not translated yet, and a dereference of a
+// conditional, print their nodes.
+int each(int *a, int n) {
+  int pair[2] = {n, n};
+  int triple[3] = {1, 2, n};
+  int chosen = *(n ? a : a + 1);
+  struct pair p = {1, {'x'}};
+  return pair[0] + triple[2] + chosen + p.a;
 }
 
 int main(void) {
