@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "base/utf8.h"
 #include "golang/fmt/fmt.h"
+#include "golang/parser/parser.h"
 #include "golang/printer/printer.h"
 #include "golang/token/token.h"
 #include "zolv/types/resolve.h"
@@ -220,6 +221,15 @@ base::Result<std::string> getBindFunction(program::Program& p, const program::De
   file->Decls = {decl};
   auto [text, printErr] = golang::printer::Print(golang::printer::Config::Gofmt(), nullptr, file);
   if (printErr) return {"", Errorf("cannot get source of binding function : %s", d.Name)};
+  // A type without a cgo form (a function pointer, void **) would be
+  // written as C.func(...) or *C.interface{}, which is no Go: the whole
+  // output would not parse.
+  golang::token::FileSet fset;
+  goast::Arena scratch;
+  if (base::Error err = golang::parser::ParseFile(fset, scratch, "", text, 0).err) {
+    return {"", Errorf("cannot generate binding function `%s`: its parameter or result types have no cgo form: %v",
+                       d.Name, err)};
+  }
   return {std::move(text), base::Error()};
 }
 

@@ -50,7 +50,9 @@ std::optional<std::string> cgoTypes(std::string_view goType);
 // The source text of a Go file (`package main` and the wrapper) for one
 // outside function. Fails when an argument or the result type does not
 // resolve, for a variadic function (cgo cannot call one), when the name is
-// not a Go identifier, or when the printer fails.
+// not a Go identifier, when the printer fails, or when the wrapper is no Go
+// source because a type has no cgo form (a function pointer parameter,
+// void **).
 base::Result<std::string> getBindFunction(program::Program& p, const program::DefinitionFunction& d);
 
 // The wrapper parameter `expr` of Go type `goType` converted for the C call:

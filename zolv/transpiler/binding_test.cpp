@@ -108,6 +108,12 @@ TEST(BindFunction, Failures) {
       {outside("type", "int", {"int"}), "cannot generate binding function \"type\": the name is not a Go identifier"},
       {outside("x() {}\nfunc y", "int", {"int"}),
        "cannot generate binding function \"x() {}\\nfunc y\": the name is not a Go identifier"},
+      // pthread_create's start routine and pthread_join's void ** have no
+      // cgo form that is Go source.
+      {outside("start", "int", {"void *(*)(void *)"}),
+       "cannot generate binding function `start`: its parameter or result types have no cgo form: "},
+      {outside("join", "int", {"void **"}),
+       "cannot generate binding function `join`: its parameter or result types have no cgo form: "},
   };
   for (const Case& c : cases) {
     program::Program p = programWithIncludes();
