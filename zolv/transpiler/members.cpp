@@ -70,7 +70,8 @@ std::string typeOf(ast::Node* node) {
     i.expr = converted;
   }
   auto [pre, post] = combinePreAndPostStmts(std::move(b.preStmts), std::move(b.postStmts), i.preStmts, i.postStmts);
-  return ExprResult::Of(util::NewIndexExpr(p.Arena(), b.expr, i.expr), n.Type).WithStmts(std::move(pre), std::move(post));
+  return ExprResult::Of(util::NewIndexExpr(p.Arena(), b.expr, i.expr), n.Type)
+      .WithStmts(std::move(pre), std::move(post));
 }
 
 // --- Member access -------------------------------------------------------------------------

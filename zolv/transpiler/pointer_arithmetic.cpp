@@ -244,7 +244,8 @@ class PointerParts {
       taken_.emplace_back(slot, node);
       *slot = zero();
     }
-    if (taken_.size() != 1) return Errorf("cannot pointerParts: err = %v", Errorf("counter is not 1: %d", taken_.size()));
+    if (taken_.size() != 1)
+      return Errorf("cannot pointerParts: err = %v", Errorf("counter is not 1: %d", taken_.size()));
     pointer_ = taken_.front().second;
     if (pointer_ == nullptr) return Errorf("cannot pointerParts: err = %v", "pointer is nil");
     // All saved before any is changed: a node met twice keeps its text.

@@ -37,8 +37,9 @@ TEST(PointerArithmeticOracle, MovesForwardsAndBackwardsAsInC) {
   // The pointer `name` of C type `type` moved by `step`, as Go text.
   auto moved = [&](const char* name, const char* type, int step) {
     golang::ast::Arena& arena = p.Arena();
-    ExprResult r = pointerArithmetic(p, util::RawIdent(arena, name), type, util::NewIntLit(arena, step < 0 ? -step : step),
-                                     "int", step < 0 ? token::SUB : token::ADD);
+    ExprResult r =
+        pointerArithmetic(p, util::RawIdent(arena, name), type, util::NewIntLit(arena, step < 0 ? -step : step), "int",
+                          step < 0 ? token::SUB : token::ADD);
     EXPECT_FALSE(r.err) << r.err.Text();
     return GoText(r.expr);
   };

@@ -284,6 +284,30 @@ TEST(TranspilePointerArith, DereferencesAsIndexes) {
   }
 }
 
+// The binary operator's pointer steps on clang's trees: forwards as a
+// slice, backwards through pointerArithmetic, an end pointer's address
+// from element 0.
+TEST(TranspilePointerArith, PointerStepsOfTheBinaryOperator) {
+  Fixture f("arith", "arith.c");
+  ASSERT_EQ(f.error, "");
+  testing::ExpectTranslations(
+      f,
+      {
+          {"minus", "zolvPointerArithInt32Slice(p, int(-n))", "int *"},
+          {"end_back", "zolvPointerArithByteSlice(s, int(0+n)+int(-1))", "char *"},
+          {"plus_difference", "zolvPointerArithInt32Slice(p, int(a-b))", "int *"},
+          {"void_plus", "v.([]byte)[0+n:]", "void *"},
+          {"void_minus", inlineForm("(v).([]byte)", "-n", "byte"), "void *"},
+          {"compare_end",
+           "(int64(uintptr(unsafe.Pointer(&p[0])))/int64(4) - "
+           "int64(uintptr(unsafe.Add(unsafe.Pointer(&a[0]), int(0+n)*int(unsafe.Sizeof(a[0])))))/int64(4)) < 0",
+           "bool"},
+      },
+      [&](const char* function) {
+        return transpileBinaryOperator(*FirstIn<ast::BinaryOperator>(f, function), f.p, false);
+      });
+}
+
 TEST(TranspilePointerArith, FailuresLeaveTheTreeAsItWas) {
   Fixture f("arith", "arith.c");
   ASSERT_EQ(f.error, "");

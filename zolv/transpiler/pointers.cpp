@@ -95,8 +95,10 @@ ExprResult pointerAddress(program::Program& p, goast::Expr* expr, std::string_vi
         arena, "unsafe.Pointer", {util::NewUnaryExpr(arena, util::NewIndexZero(arena, moved->X), token::AND)});
     goast::Expr* step = util::NewBinaryExpr(
         arena, util::NewCallExpr(arena, "int", {moved->Low}), token::MUL,
-        util::NewCallExpr(arena, "int", {util::NewCallExpr(arena, "unsafe.Sizeof", {util::NewIndexZero(arena, moved->X)})}));
-    return ExprResult::Of(addressDividedBy(arena, util::NewCallExpr(arena, "unsafe.Add", {start, step}), sizeOf, false));
+        util::NewCallExpr(arena, "int",
+                          {util::NewCallExpr(arena, "unsafe.Sizeof", {util::NewIndexZero(arena, moved->X)})}));
+    return ExprResult::Of(
+        addressDividedBy(arena, util::NewCallExpr(arena, "unsafe.Add", {start, step}), sizeOf, false));
   }
   return ExprResult::Of(addressDividedBy(arena, util::NewUnaryExpr(arena, element, token::AND), sizeOf));
 }

@@ -168,7 +168,8 @@ TEST(GetPointerAddress, Forms) {
       {"a[1]", "int *", 4, "int64(uintptr(unsafe.Pointer(&a[1][0]))) / int64(4)"},
       // p[2:] is p moved by 2: its address is worked out from element 0,
       // so a pointer moved to the end still has one.
-      {"p[2:]", "int *", 4, "int64(uintptr(unsafe.Add(unsafe.Pointer(&p[0]), int(2)*int(unsafe.Sizeof(p[0]))))) / int64(4)"},
+      {"p[2:]", "int *", 4,
+       "int64(uintptr(unsafe.Add(unsafe.Pointer(&p[0]), int(2)*int(unsafe.Sizeof(p[0]))))) / int64(4)"},
       {"p[1:3]", "int *", 4, "int64(uintptr(unsafe.Pointer(&p[1]))) / int64(4)"},
       {"p[:n]", "int *", 4, "int64(uintptr(unsafe.Pointer(&p[0]))) / int64(4)"},
       {"f()", "int *", 4,
