@@ -93,7 +93,7 @@ const std::map<std::string, std::string> kDeclaredFields = {
     {"FloatingLiteral", "Addr Pos Type Value ChildNodes"},
     {"StringLiteral", "Addr Pos Type Type2 Value RawValue Runes IsLvalue ChildNodes"},
     {"PredefinedExpr", "Addr Pos Type Name IsLvalue ChildNodes"},
-    {"InitListExpr", "Addr Pos Type1 Type2 ChildNodes"}, {"ImplicitValueInitExpr", "Addr Pos Type1 Type2 ChildNodes"},
+    {"InitListExpr", "Addr Pos Type1 Type2 UnionMember ChildNodes"}, {"ImplicitValueInitExpr", "Addr Pos Type1 Type2 ChildNodes"},
     {"CompoundLiteralExpr", "Addr Pos Type1 Type2 IsLvalue ChildNodes"},
     {"ConstantExpr", "Addr Pos Position2 Type Value ChildNodes"}, {"StmtExpr", "Addr Pos Type ChildNodes"},
     {"OffsetOfExpr", "Addr Pos Type ChildNodes"}, {"OpaqueValueExpr", "Addr Pos Type ChildNodes"},

@@ -957,11 +957,18 @@ std::unique_ptr<ImplicitValueInitExpr> parseImplicitValueInitExpr(std::string_vi
 }
 
 std::unique_ptr<InitListExpr> parseInitListExpr(std::string_view rest) {
-  // A union's initializer names its member after the types
+  // A union's initializer names the member it sets after the types
   // ("… 'union U':'union U' field Field 0x… 'd' 'double'"); the lazy second
-  // type keeps that suffix out of Type2, and it is not stored.
-  static const Frame frame("<(?P<position>.*)> '(?P<type1>.*?)'(:'(?P<type2>.*?)')?(?: field .*)?");
-  return parseTypesPair<InitListExpr>(rest, frame);
+  // type keeps that suffix out of Type2, and the member's name is kept.
+  static const Frame frame(
+      "<(?P<position>.*)> '(?P<type1>.*?)'(:'(?P<type2>.*?)')?"
+      "(?: field Field 0x[0-9a-f]+ '(?P<member>[^']*)' '.*')?");
+  auto g = frame.Match(rest);
+  auto n = Begin<InitListExpr>(g);
+  n->Type1 = g["type1"];
+  n->Type2 = g["type2"];
+  n->UnionMember = g["member"];
+  return n;
 }
 
 std::unique_ptr<IntegerLiteral> parseIntegerLiteral(std::string_view rest) {
