@@ -51,7 +51,6 @@ struct nodes {
     n->Args = {argument};
     return n;
   }
-  ast::TypeAssertExpr* typeAssert(ast::Expr* x, ast::Expr* type) { return util::NewTypeAssertExpr(arena, x, type); }
   // T((x)), with T through NewCallExpr.
   ast::Expr* convertParenthesised(std::string_view goType, ast::Expr* x) {
     return util::NewCallExpr(arena, goType, {util::NewParenExpr(arena, x)});
@@ -232,10 +231,11 @@ base::Result<ast::Expr*> cast(program::Program& p, ast::Expr* expr, std::string&
       t = "interface{}";
       n--;
     }
-    if (contains(base, "FILE")) return {make.typeAssert(expr, make.ident("*noarch.File")), {}};
+    // A null void * is a nil interface: it gives the target's nil.
+    if (contains(base, "FILE")) return {util::NewNilSafeTypeAssert(p.Arena(), expr, make.ident("*noarch.File")), {}};
     std::string asserted;
     for (int64_t i = 0; i < n; i++) asserted += "[]";
-    return {make.typeAssert(expr, util::typeToExpr(p.Arena(), asserted + t)), {}};
+    return {util::NewNilSafeTypeAssert(p.Arena(), expr, util::typeToExpr(p.Arena(), asserted + t)), {}};
   }
 
   for (const std::string* text : {&from, &to}) {

@@ -15,8 +15,10 @@
 //         "bool" (x itself from "bool"): C's _Bool holds 0 or 1;
 //    8-9. from a function type: x != nil to "bool", else x;
 //   10-11. FILE * and struct _IO_FILE * either way, and va_list: x;
-//   12.   "void *" to a pointer or array: a type assertion, x.([]T),
-//         x.([]interface{}) for void **, x.(*noarch.File) for a FILE pointer;
+//   12.   "void *" to a pointer or array: a type assertion to []T,
+//         []interface{} for void **, *noarch.File for a FILE pointer, in the
+//         form util::NewNilSafeTypeAssert builds: a null void * (a nil
+//         interface) gives the target's nil, any other mismatch panics;
 //   13.   a typedef chain of either text that repeats a name fails with
 //         "recursive typedef %s in : [A B]", returning x;
 //   14.   to a typedef: T((x)) from its own base, else in two steps through

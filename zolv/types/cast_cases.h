@@ -40,6 +40,12 @@ inline void Register(program::Program& p) {
   record("zolv_struct num", "int64");
 }
 
+// The assertion of x to the Go type T that gives T's nil for a nil x.
+inline std::string NilSafe(const std::string& goType) {
+  return "func(zolvValue interface{}) " + goType + " {\n\tif zolvValue == nil {\n\t\treturn nil\n\t}\n\treturn zolvValue.(" +
+         goType + ")\n}(x)";
+}
+
 inline const std::vector<CastCase>& CastCases() {
   static const std::vector<CastCase> cases = {
       {"int", "int", "x"},
@@ -69,11 +75,11 @@ inline const std::vector<CastCase>& CastCases() {
       {"bool", "_Bool", "noarch.BoolToInt(x)", false, true},
       {"myint", "_Bool", "noarch.BoolToInt(int32((x)) != 0)", false, true},
       {"int", "mybool", "mybool((noarch.BoolToInt(x != 0)))", false, true},
-      {"void *", "int *", "x.([]int32)"},
-      {"void *", "void **", "x.([]interface{})"},
-      {"void *", "char *", "x.([]byte)"},
-      {"void *", "FILE *", "x.(*noarch.File)", false, true},
-      {"void *", "struct tm *", "x.([]noarch.Tm)", false, true},
+      {"void *", "int *", NilSafe("[]int32")},
+      {"void *", "void **", NilSafe("[]interface{}")},
+      {"void *", "char *", NilSafe("[]byte")},
+      {"void *", "FILE *", NilSafe("*noarch.File"), false, true},
+      {"void *", "struct tm *", NilSafe("[]noarch.Tm"), false, true},
       {"char *", "void *", "x"},
       {"va_list", "struct __va_list_tag *", "x"},
       {"NullPointerType *", "char *", "nil"},

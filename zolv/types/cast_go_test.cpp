@@ -18,10 +18,12 @@
 
 #include "base/process.h"
 #include "tests/gosupport/go_module.h"
+#include "zolv/program/library_tables.h"
 #include "zolv/types/cast.h"
 #include "zolv/types/cast_cases.h"
 #include "zolv/types/resolve.h"
 #include "zolv/types/test_support.h"
+#include "zolv/util/builders.h"
 
 namespace zolv::types {
 namespace {
@@ -65,6 +67,35 @@ TEST(CastCompiles, EveryWarningFreeConversion) {
 
   const base::ProcessResult vet = module.Go({"vet", "./conversions"});
   EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text << "\n" << source;
+}
+
+// A void * converted to a pointer type: a null one (a nil interface) gives
+// the target's nil, a value of the target type passes, and a value of
+// another type still panics.
+TEST(VoidPointerConversions, NullGivesTheTargetsNil) {
+  program::Program p = program::NewProgram();
+  auto conversion = [&p](const std::string& name, const std::string& to) {
+    auto [converted, err] = CastExpr(p, util::RawIdent(p.Arena(), name), "void *", to);
+    EXPECT_FALSE(err) << err.Text();
+    return testing::Print(converted);
+  };
+  const std::string body =
+      "\tvar null interface{}\n\tvar ints interface{} = []int32{7}\n\tvar bytes interface{} = []byte(\"b\")\n"
+      "\tp := " + conversion("null", "int *") + "\n"
+      "\tf := " + conversion("null", "FILE *") + "\n"
+      "\tq := " + conversion("ints", "int *") + "\n"
+      "\tfmt.Println(p == nil, len(p), f == nil, q[0])\n"
+      "\tdefer func() { fmt.Println(recover()) }()\n"
+      "\t_ = " + conversion("bytes", "int *") + "\n";
+  tests::gosupport::GoModule module;
+  module.Write("void/main.go", "package main\n\nimport (\n\t\"fmt\"\n\n\t\"" + program::SupportPackagePath() +
+                                   "\"\n)\n\nvar _ noarch.File\n\nfunc main() {\n" + body + "}\n");
+  ASSERT_FALSE(module.Error()) << module.Error().Text();
+  base::ProcessResult vetted = module.Go({"vet", "./void"});
+  EXPECT_FALSE(vetted.err) << vetted.stdout_text;
+  base::ProcessResult ran = module.Go({"run", "./void"});
+  ASSERT_FALSE(ran.err) << ran.stdout_text;
+  EXPECT_EQ(ran.stdout_text, "true 0 true 7\ninterface conversion: interface {} is []uint8, not []int32\n");
 }
 
 // Constants converted to a narrower, unsigned or integer type: Go accepts

@@ -6,6 +6,7 @@
 #include "golang/fmt/fmt.h"
 #include "zolv/program/library_tables.h"
 #include "zolv/types/internal.h"
+#include "zolv/types/predicates.h"
 #include "zolv/util/type_text.h"
 #include "zolv/util/util.h"
 
@@ -113,6 +114,18 @@ base::Result<std::string> ResolveType(program::Program& p, std::string_view cTyp
   result = std::string(base::TrimSpace(result));
   if (err) err = Errorf("cannot resolve type '%s' : %v", cType, err);
   return {std::move(result), std::move(err)};
+}
+
+base::Result<std::string> GoArrayType(program::Program& p, std::string_view cType) {
+  std::string dimensions;
+  std::string element(cType);
+  for (ArrayTypeAndSize array = GetArrayTypeAndSize(element); array.size != -1 && array.text != element;
+       array = GetArrayTypeAndSize(element)) {
+    dimensions += "[" + std::to_string(array.size) + "]";
+    element = array.text;
+  }
+  auto [goElement, err] = ResolveType(p, element);
+  return {dimensions + goElement, std::move(err)};
 }
 
 base::Result<std::string> resolveFunction(program::Program& p, std::string_view cType) {

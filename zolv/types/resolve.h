@@ -82,6 +82,13 @@ inline constexpr std::string_view ToVoid = "ToVoid";
 // the recursion of rules 11, 12, 13 and 15.
 base::Result<std::string> ResolveType(program::Program& p, std::string_view cType);
 
+// The Go type of a C array type with every dimension a Go array, as a
+// record field holds it (an inner slice would be nil in a zero record):
+// "int[2][3]" gives "[2][3]int32", "char[4]" "[4]byte". The element's
+// ResolveType error is returned beside the text. A type that is no array
+// with a size gives ResolveType's answer.
+base::Result<std::string> GoArrayType(program::Program& p, std::string_view cType);
+
 // A function type's Go text: the prefix with every "*" written "[]", then
 // "func(" ARGS ")(" RESULTS ")", each list joined by " , "; "void" gives an
 // empty entry, so "int (void)" is "func()(int32)". A failure gives "" and

@@ -215,6 +215,28 @@ TEST(ResolveType, KnownRecordWithoutKeyword) {
   EXPECT_EQ(ResolveType(p, "Node *").value, "[]Node");
 }
 
+TEST(GoArrayType, EveryDimensionAnArray) {
+  Program p = NewProgram();
+  struct Case {
+    std::string cType, goType;
+    bool fails = false;
+  };
+  const Case cases[] = {
+      {"int[2][3]", "[2][3]int32"},
+      {"char[4]", "[4]byte"},
+      {"struct point[2]", "[2]point"},
+      {"char *[3]", "[3][]byte"},
+      {"double", "float64"},  // no array: ResolveType's answer
+      {"int[]", "[]int32"},   // no size: the same
+      {"foo[2]", "[2]foo", true},
+  };
+  for (const Case& c : cases) {
+    auto [goType, err] = GoArrayType(p, c.cType);
+    EXPECT_EQ(goType, c.goType) << c.cType;
+    EXPECT_EQ(static_cast<bool>(err), c.fails) << c.cType << ": " << err.Text();
+  }
+}
+
 TEST(SeparateFunction, Parts) {
   Program p = NewProgram();
   SeparatedFunction parts = SeparateFunction(p, "int (*x)(int, char *)");

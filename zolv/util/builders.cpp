@@ -515,4 +515,34 @@ ast::BasicLit* NewStringLit(ast::Arena& arena, std::string_view value) {
 
 ast::Ident* NewNil(ast::Arena& arena) { return NewIdent(arena, "nil"); }
 
+ast::CallExpr* NewNilSafeTypeAssert(ast::Arena& arena, ast::Expr* x, ast::Expr* type) {
+  // The parameter holds x's value; no name of x can be captured by it.
+  constexpr std::string_view value = "zolvValue";
+  auto* param = arena.New<ast::Field>();
+  param->Names = {RawIdent(arena, value)};
+  param->Type = RawIdent(arena, "interface{}");
+  auto* result = arena.New<ast::Field>();
+  result->Type = type;
+  auto* funcType = arena.New<ast::FuncType>();
+  funcType->Params = arena.New<ast::FieldList>();
+  funcType->Params->List = {param};
+  funcType->Results = arena.New<ast::FieldList>();
+  funcType->Results->List = {result};
+
+  auto* isNil = arena.New<ast::IfStmt>();
+  isNil->Cond = NewBinaryExpr(arena, RawIdent(arena, value), token::EQL, NewNil(arena));
+  isNil->Body = NewBlockStmt(arena, {NewReturnStmt(arena, NewNil(arena))});
+  auto* assertion = arena.New<ast::TypeAssertExpr>();
+  assertion->X = RawIdent(arena, value);
+  assertion->Type = type;
+
+  auto* literal = arena.New<ast::FuncLit>();
+  literal->Type = funcType;
+  literal->Body = NewBlockStmt(arena, {isNil, NewReturnStmt(arena, assertion)});
+  auto* call = arena.New<ast::CallExpr>();
+  call->Fun = literal;
+  call->Args = {x};
+  return call;
+}
+
 }  // namespace zolv::util

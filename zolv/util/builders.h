@@ -202,4 +202,12 @@ golang::ast::BasicLit* NewStringLit(golang::ast::Arena& arena, std::string_view 
 // The identifier nil.
 golang::ast::Ident* NewNil(golang::ast::Arena& arena);
 
+// x.(T) for an interface value x that may be nil where it stands for a nil
+// of T (T a slice, pointer, function or map type): a nil x gives T's nil,
+// any other value that is not a T still panics, as the plain assertion
+// does. x is evaluated once:
+//   func(zolvValue interface{}) T { if zolvValue == nil { return nil }; return zolvValue.(T) }(x)
+// The node `type` stands both as the result type and in the assertion.
+golang::ast::CallExpr* NewNilSafeTypeAssert(golang::ast::Arena& arena, golang::ast::Expr* x, golang::ast::Expr* type);
+
 }  // namespace zolv::util

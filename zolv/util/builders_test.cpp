@@ -474,6 +474,16 @@ ast::Expr* ReturnedBy(ast::File* file, std::string_view name) {
   return nullptr;
 }
 
+TEST(NewNilSafeTypeAssert, NilGivesTheTypesNilAndXIsEvaluatedOnce) {
+  ast::Arena arena;
+  ast::Expr* assertion = NewNilSafeTypeAssert(arena, NewCallExpr(arena, "next", {}), typeToExpr(arena, "[]int32"));
+  const auto printed = golang::printer::Print(golang::printer::Config::Gofmt(), nullptr, assertion);
+  ASSERT_FALSE(printed.err) << printed.err.Text();
+  EXPECT_EQ(printed.value,
+            "func(zolvValue interface{}) []int32 {\n\tif zolvValue == nil {\n\t\treturn nil\n\t}\n"
+            "\treturn zolvValue.([]int32)\n}(next())");
+}
+
 TEST(ConvertToUnsigned, BuiltConversionsAreGoThatVetAcceptsAndWrapsAsC) {
   // The built trees are the parsed program's.
   ast::Arena arena;
