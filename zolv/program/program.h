@@ -73,6 +73,11 @@ struct Struct {
   // members of an anonymous record, which share storage with the implicit
   // field that holds that record.
   std::set<size_t> IndirectFieldPlaces;
+  // The places in FieldNames of unnamed bit-fields (`int : 5;`), which the
+  // record translator names and declares to keep the layout, but which an
+  // initialiser gives no value. Set by the record translator, which alone
+  // sees that such a field had no name.
+  std::set<size_t> UnnamedBitFieldPlaces;
 };
 
 // Records by name. Struct values are shared between the registry, the

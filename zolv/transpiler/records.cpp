@@ -2,6 +2,7 @@
 #include "zolv/transpiler/records.h"
 
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,23 @@ void nameNestedRecords(ast::RecordDecl& n, program::Program& p) {
   }
 }
 
+// The places (FieldDecl and IndirectFieldDecl children, as the registry
+// counts them) of the unnamed bit-fields, while their names are still
+// empty: transpileFieldDecl names every unnamed field.
+std::set<size_t> unnamedBitFieldPlaces(const ast::RecordDecl& n) {
+  std::set<size_t> places;
+  size_t place = 0;
+  for (const ast::Node* child : n.ChildNodes) {
+    if (const auto* field = ast::As<ast::FieldDecl>(child)) {
+      if (!field->IsImplicit && field->Name.empty()) places.insert(place);
+      ++place;
+    } else if (ast::As<ast::IndirectFieldDecl>(child) != nullptr) {
+      ++place;
+    }
+  }
+  return places;
+}
+
 // What a record registered after its children, to be taken back when it
 // fails.
 struct Registration {
@@ -65,6 +83,7 @@ DeclResult translateRecord(ast::RecordDecl& n, program::Program& p, Registration
   const std::string name = n.Name;
   p.DefineType(name);
   nameNestedRecords(n, p);
+  std::set<size_t> unnamedBitFields = unnamedBitFieldPlaces(n);
 
   goast::Arena& arena = p.Arena();
   std::vector<goast::Decl*> decls;
@@ -116,6 +135,7 @@ DeclResult translateRecord(ast::RecordDecl& n, program::Program& p, Registration
     p.AddWarning(base::Error(structErr.Text()), &n);
     return {std::move(decls), base::Error()};
   }
+  record->UnnamedBitFieldPlaces = std::move(unnamedBitFields);
 
   switch (record->Type) {
     case program::TypeOfStruct::UnionType:
