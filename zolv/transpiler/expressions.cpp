@@ -114,6 +114,7 @@ DispatchTable<ExprTranslator> expressionTable() {
   table[ast::Kind::StmtExpr] = Row(transpileStmtExpr);
   table[ast::Kind::CallExpr] = Row(transpileCallExpr);
   table[ast::Kind::ImplicitValueInitExpr] = Row(transpileImplicitValueInitExpr);
+  table[ast::Kind::InitListExpr] = Row(transpileInitListExpr);
   // Attributes give no expression.
   const ExprTranslator nothing = [](ast::Node&, program::Program&, bool) { return ExprResult{}; };
   table[ast::Kind::WeakAttr] = nothing;

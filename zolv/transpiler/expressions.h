@@ -107,9 +107,33 @@ ExprResult transpileStringLiteral(ast::StringLiteral& n, program::Program& p, bo
 // gives "unknown PredefinedExpr: NAME".
 ExprResult transpilePredefinedExpr(ast::PredefinedExpr& n, program::Program& p);
 
-// (T){...}: what transpileToExpr gives for child 0, the initialiser
-// (statements are dropped). No child raises base::Panic.
+// (T){...}: what transpileToExpr gives for child 0, the initialiser, with
+// its statements. No child raises base::Panic.
 ExprResult transpileCompoundLiteralExpr(ast::CompoundLiteralExpr& n, program::Program& p);
+
+// A brace initialiser as a Go value of the Go type G of its Type1 (Type1
+// and Type2 are normalised in the node first). The elements are translated
+// by atomicOperation in order (clang's array filler left out), their
+// statements returned with the list; a failed element records its warning
+// at the child and a zero value keeps its place. By the list's type:
+//   an array      G{...} padded with zero values to its length, typed by
+//                 the element type and "[]" ("int[]" for int[5]); rows have
+//                 their full length (zeroValue). A char array given one
+//                 string, {"abc"}, is the string's value;
+//   a struct      G{F: V, ...}, the elements matched with the fields as
+//                 clang lists them: an anonymous record's implicit field
+//                 takes one, its members and unnamed bit-fields none. A
+//                 value at an array field has the field's Go array type,
+//                 every dimension ([2][3]int32{...}; a string the array form
+//                 of transpileStringLiteral, a zero value [M]T{}). Typed by
+//                 Type1;
+//   a union       func() (zolvUnionValue U) { *zolvUnionValue.M() = V; return }(),
+//                 the member M that clang names set through its accessor, V
+//                 converted to its type; {} gives U{}. Typed by Type1;
+//   anything else (int n = {5}, char *s = {"abc"}) its one element.
+// Only a Type1 that does not resolve fails: "cannot transpileInitListExpr.
+// err = %v", no expression.
+ExprResult transpileInitListExpr(ast::InitListExpr& e, program::Program& p);
 
 // sizeof and its kin: the size of the C type as SizeOf measures it, as an
 // integer literal typed by the node's Type1 ("unsigned long"). The type

@@ -195,7 +195,8 @@ ExprResult transpilePredefinedExpr(ast::PredefinedExpr& n, program::Program& p) 
 
 ExprResult transpileCompoundLiteralExpr(ast::CompoundLiteralExpr& n, program::Program& p) {
   Frame frame("transpileCompoundLiteralExpr", &n);
-  return withoutStmts(transpileToExpr(base::At(n.ChildNodes, 0), p, false));
+  // The list's statements carry its elements' side effects: (int[]){ i++ }.
+  return transpileToExpr(base::At(n.ChildNodes, 0), p, false);
 }
 
 }  // namespace zolv::transpiler

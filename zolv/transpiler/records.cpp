@@ -183,6 +183,12 @@ std::string arrayTypeOf(const ast::FieldDecl& n, const program::Program& p) {
 
 }  // namespace
 
+std::string goFieldName(std::string_view cName) {
+  std::string name(cName);
+  if (util::IsGoKeyword(name) || util::IsGoPackage(name)) name += "_";
+  return name;
+}
+
 std::string generateNameFieldDecl(std::string_view cType) {
   std::string name = "implicit_" + std::string(cType);
   for (char& c : name) {
@@ -216,8 +222,7 @@ base::Result<goast::Field*> transpileFieldDecl(ast::FieldDecl& n, program::Progr
   auto [goType, err] = types::ResolveType(p, n.Type);
   if (err) p.AddWarning(err, &n);
   bool reported = static_cast<bool>(err);
-  std::string name = n.Name;
-  if (util::IsGoKeyword(name) || util::IsGoPackage(name)) name += "_";
+  const std::string name = goFieldName(n.Name);
   if (types::ArrayTypeAndSize array = types::GetArrayTypeAndSize(arrayTypeOf(n, p)); array.size != -1) {
     // Every dimension a Go array: an inner slice would be nil in the zero
     // record, and m[i][j] would fail where C reads the record's own memory.

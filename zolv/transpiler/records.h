@@ -73,6 +73,11 @@ base::Result<golang::ast::Field*> transpileFieldDecl(ast::FieldDecl& n, program:
 // other.
 base::Result<golang::ast::Field*> newFunctionField(program::Program& p, std::string_view name, std::string_view cType);
 
+// The Go name of a record field named `cName` in C: a Go keyword, "_",
+// "init" or a package name gets "_" appended. Initialisers key their
+// values by it, union accessors are named by it.
+std::string goFieldName(std::string_view cName);
+
 // The name of an unnamed field of C type `cType` (already normalised by
 // GenerateCorrectType): "implicit_" and the type with every blank written
 // "S". Member access builds the same name.
