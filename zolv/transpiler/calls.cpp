@@ -165,7 +165,7 @@ std::optional<ExprResult> libraryForm(ast::CallExpr& n, program::Program& p, std
   if (name == "malloc" && children == 2 && stdlib) {
     ast::Node*& argument = base::At(n.ChildNodes, 1);
     {
-      SizeofReplacement sizeofs(argument);
+      SizeofReplacement sizeofs(argument, p);
       if (sizeofs.found() == 1) return transpileCallExprCalloc(argument, *sizeofs.last(), p);
     }
     // No sizeof, or several: a count of bytes, all of them back in place.
@@ -177,7 +177,9 @@ std::optional<ExprResult> libraryForm(ast::CallExpr& n, program::Program& p, std
     return transpileCallExprCalloc(argument, *bytes, p);
   }
   if ((name == "setbuf" || name == "setvbuf") && p.IncludeHeaderIsExists("stdio.h")) {
-    // Go's output is not buffered: the call changes nothing.
+    // Go's output is not buffered: the call changes nothing. As a value
+    // (setvbuf's result tested) it succeeds: 0.
+    if (!exprIsStmt) return ExprResult::Of(util::NewIntLit(p.Arena(), 0), "int");
     return ExprResult::Of(goast::EmptyCall());
   }
   if (name == "calloc" && children == 3 && stdlib) {

@@ -12,7 +12,8 @@
 //   2. the library calls with a form of their own, when their header is
 //      included and the call has their number of children (the callee
 //      counts): malloc (2, stdlib.h), setbuf and setvbuf (stdio.h: the call
-//      is dropped, its arguments are not translated), calloc (3), qsort (5),
+//      is dropped, its arguments are not translated; as a value it is the
+//      literal 0, "int", setvbuf's success), calloc (3), qsort (5),
 //      bsearch (6, all stdlib.h), and printf (2, stdio.h) when
 //      simplificationCallExprPrintf takes it (library_calls.h);
 //   3. the definition: a known function is marked as called, and an

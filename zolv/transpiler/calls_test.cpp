@@ -284,20 +284,19 @@ TEST_F(Calls, AssignmentArgumentsEvaluateTheirTargetOnce) {
 TEST_F(Calls, LibraryFormsWhenHeaderAndChildCountMatch) {
   struct Case {
     size_t statement;
-    std::string error;  // the interim entry's, wrapped
+    std::string form;  // the beginning of the form's text (library_calls_test has them whole)
   };
   const Case cases[] = {
-      {0, "name of call function is malloc. transpileCallExprCalloc is not translated yet"},
-      {1, "name of call function is calloc. transpileCallExprCalloc is not translated yet"},
-      {2, "name of call function is qsort. transpileCallExprQsort is not translated yet"},
-      {3, "name of call function is bsearch. transpileCallExprBsearch is not translated yet"},
+      {0, "make([]byte, "},
+      {1, "make([]int32, "},
+      {2, "sort.SliceStable("},
+      {3, "noarch.BSearch("},
   };
   for (const Case& c : cases) {
     ast::CallExpr& n = call("special_forms", c.statement);
     ExprResult r = transpileCallExpr(n, f.p, true);
-    EXPECT_EQ(r.err.Text(), "error in transpileCallExpr : " + c.error);
-    EXPECT_EQ(r.expr, goast::EmptyCall());
-    EXPECT_EQ(r.exprType, n.Type);
+    EXPECT_FALSE(r.err) << r.err.Text();
+    EXPECT_TRUE(text(r).starts_with(c.form)) << text(r);
 
     // One child more (or less): the general path.
     ast::CallExpr other = n;
@@ -306,7 +305,7 @@ TEST_F(Calls, LibraryFormsWhenHeaderAndChildCountMatch) {
     } else {
       other.ChildNodes.pop_back();
     }
-    EXPECT_FALSE(transpileCallExpr(other, f.p, true).err.Text().ends_with("is not translated yet")) << c.statement;
+    EXPECT_FALSE(text(transpileCallExpr(other, f.p, true)).starts_with(c.form)) << c.statement;
   }
   // setbuf and setvbuf leave nothing, and their arguments are not
   // translated.
@@ -325,10 +324,9 @@ TEST_F(Calls, LibraryFormsWhenHeaderAndChildCountMatch) {
     }
     EXPECT_EQ(references, 0);
   }
-  // printf of one literal takes the general path while its form is not
-  // built; of a variable, the format is not rewritten.
-  EXPECT_EQ(text(transpileCallExpr(call("special_forms", 4), f.p, true)),
-            "noarch.Printf([]byte(\"one literal\\n\\x00\")) [int]");
+  // printf of one literal in a statement is fmt.Printf; of a variable, the
+  // format is not rewritten.
+  EXPECT_EQ(text(transpileCallExpr(call("special_forms", 4), f.p, true)), "fmt.Printf(\"one literal\\n\") [int]");
   EXPECT_EQ(text(transpileCallExpr(call("special_forms", 5), f.p, true)), "noarch.Printf(s) [int]");
 }
 

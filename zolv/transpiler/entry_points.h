@@ -2,8 +2,7 @@
 // dispatcher (declarations.h) and the support code that only the finished
 // run knows of: the value-to-slice functions (pointers.cpp), the cgo
 // binding (binding.cpp, see binding.h) and the pointer-arithmetic
-// functions (pointer_arithmetic.cpp). entry_points.cpp holds the interim
-// bodies of the declaration and statement translators not built yet.
+// functions (pointer_arithmetic.cpp).
 #pragma once
 
 #include <string>

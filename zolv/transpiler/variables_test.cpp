@@ -276,22 +276,26 @@ TEST_F(Globals, PtrdiffTImportsTheSupportPackage) {
 }
 
 TEST_F(Globals, WarningsAreTheDeclarationsDocComment) {
-  // An initialiser list is not translated yet: the list is nil and its
-  // conversion fails, so the array gets its elements, with the warnings.
-  EXPECT_EQ(declared(translate("five_listed")),
-            "var// Warning (*ast.InitListExpr): cannot transpile to expr in transpileToExpr : *ast.InitListExpr\n"
-            "// Warning (*ast.InitListExpr): exprType is empty\n"
-            "// Warning (*ast.VarDecl): cannot casting { -> int [5]}. err = cFromType is empty\n"
-            "five_listed []int32 = make([]int32, 5)\n");
+  // The list's element fails: its warning, and a zero value in its place.
+  auto withFailedElement = [this](bool dispatched) {
+    TestTables tables(f.p);
+    tables.expressions[ast::Kind::IntegerLiteral] = [dispatched](ast::Node&, program::Program&, bool) {
+      return ExprResult::Failed(base::Error(dispatched ? "no literal at file level" : "no literal"));
+    };
+    ast::VarDecl* listed = f.Find<ast::VarDecl>("five_listed");
+    return dispatched ? transpileToNode(listed, f.p) : transpileVarDecl(*listed, f.p);
+  };
+  EXPECT_EQ(declared(withFailedElement(false)),
+            "var// Warning (*ast.IntegerLiteral): cannot transpileToExpr. err = no literal\n"
+            "five_listed []int32 = []int32{0, 0, 0, 0, 0}\n");
   EXPECT_EQ(f.p.GetMessageComments().size(), 0u);
   // The next declaration's doc holds none of them.
   EXPECT_EQ(goast::Cast<goast::GenDecl>(translate("one").value.front())->Doc, nullptr);
 
   // At file level the dispatcher writes its doc line in front of them.
-  ast::VarDecl* listed = f.Find<ast::VarDecl>("five_listed");
-  DeclResult r = transpileToNode(listed, f.p);
+  DeclResult r = withFailedElement(true);
   EXPECT_TRUE(declared(r).starts_with("var// five_listed - transpiled function from ")) << declared(r);
-  EXPECT_NE(declared(r).find("\n// Warning (*ast.InitListExpr)"), std::string::npos) << declared(r);
+  EXPECT_NE(declared(r).find("\n// Warning (*ast.IntegerLiteral)"), std::string::npos) << declared(r);
 }
 
 // A value that is Go's zero value anyway is left out; a real call is kept.
