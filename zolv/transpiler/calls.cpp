@@ -14,6 +14,7 @@
 #include "golang/fmt/fmt.h"
 #include "golang/printer/printer.h"
 #include "golang/token/token.h"
+#include "zolv/ast/tree.h"
 #include "zolv/transpiler/expressions.h"
 #include "zolv/transpiler/frame.h"
 #include "zolv/transpiler/library_calls.h"
@@ -350,20 +351,48 @@ base::Result<std::vector<goast::Expr*>> mappedArguments(ast::CallExpr& n, progra
   return {std::move(mapped), base::Error()};
 }
 
+// An argument at or after "...", whose value the callee reads back by its
+// Go type (va_arg's assertion, the support package's formatting): an
+// arithmetic argument (clang's type of the argument node) that is not a Go
+// value of its C type's Go type is converted to it. An untyped constant is
+// stored as Go's default type, which serves for int (the runtime reads a Go
+// int as int32) and double, but not for 5u or sizeof x: uint32(5).
+goast::Expr* variadicArgument(program::Program& p, ast::Node* node, goast::Expr* argument, const std::string& type) {
+  const std::string* nodeType = ast::GetTypeIfExist(node);
+  if (nodeType == nullptr || nodeType->empty()) return argument;
+  const std::string cType = util::GenerateCorrectType(*nodeType);
+  if (!types::IsCInteger(p, cType) && !types::IsCFloat(p, cType)) return argument;
+  auto [goType, err] = types::ResolveType(p, cType);
+  if (err || goType.empty()) return argument;
+  const std::string untyped = util::UntypedConstantType(argument);
+  if (untyped.empty()) {
+    auto [own, ownErr] = types::ResolveType(p, type);
+    if (!ownErr && own == goType) return argument;
+    auto [converted, castErr] = types::CastExpr(p, argument, type, cType);
+    p.AddWarning(castErr, node);
+    return converted != nullptr ? converted : argument;
+  }
+  const std::string stored = untyped == "float64" ? "float64" : "int32";
+  if (stored == goType) return argument;
+  return types::ConvertNumber(p.Arena(), argument, untyped == "rune" ? "int32" : untyped, goType);
+}
+
 // The Go arguments of every other call: each converted to its declared type,
-// except those at and after "...".
+// except those at and after "..." (variadicArgument).
 base::Result<std::vector<goast::Expr*>> convertedArguments(ast::CallExpr& n, program::Program& p,
                                                            const program::DefinitionFunction& definition,
                                                            const Arguments& args) {
   goast::Arena& arena = p.Arena();
   const std::vector<std::string>& declared = definition.ArgumentTypes;
   const size_t count = declared.size();
+  const bool variadic = count > 1 && declared[count - 1] == "...";
   std::vector<goast::Expr*> converted;
   for (size_t i = 0; i < args.exprs.size(); ++i) {
     goast::Expr* argument = args.exprs[i];
     std::string applied;
-    if (i < count && count > 1 && i >= count - 1 && declared[count - 1] == "...") {
-      applied = declared[count - 2];
+    if (variadic && i >= count - 1) {
+      argument = variadicArgument(p, base::At(n.ChildNodes, i + 1), argument, args.types[i]);
+      if (i < count) applied = declared[count - 2];
     } else if (i < count && !declared[i].empty()) {
       applied = declared[i];
       if (base::TrimSpace(declared[i]) != "void") {

@@ -7,8 +7,8 @@
 // this order:
 //   1. the name (getName); a name that cannot be found is ZOLV_UNDEFINE_NAME
 //      with a warning. "_" becomes "__", and the builtins
-//      __builtin_va_start and __builtin_va_end become the va_list runtime's
-//      va_start and va_end;
+//      __builtin_va_start, __builtin_va_end and __builtin_va_copy become
+//      the va_list runtime's va_start, va_end and va_copy (variadic.h);
 //   2. the library calls with a form of their own, when their header is
 //      included and the call has their number of children (the callee
 //      counts): malloc (2, stdlib.h), setbuf and setvbuf (stdio.h: the call

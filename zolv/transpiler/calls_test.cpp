@@ -192,9 +192,12 @@ TEST_F(Calls, ByShape) {
       {"user_calls", 2, "take_union(u.copy()) [int]", "", "take_union"},
       {"user_calls", 3, "take_union_pointer(up) [int]", "", "take_union_pointer"},
       {"user_calls", 4, "__(n) [int]", "", "__"},
-      // printf on the general path: the format rewritten for Go (one NUL),
-      // the variadic arguments as they are; more than declared pass too.
-      {"library_calls", 0, "noarch.Printf([]byte(\"%d|%5d|%f|%%u\\n\\x00\"), 7, 8, x) [int]", noarch, "printf"},
+      // printf on the general path: the format rewritten for Go (one NUL);
+      // the variadic arguments have the Go types of their C types (7u is
+      // uint32(7), an untyped 1 serves for an int); more than declared
+      // pass too.
+      {"library_calls", 0, "noarch.Printf([]byte(\"%d|%5d|%f|%%u\\n\\x00\"), uint32(7), uint32(8), x) [int]", noarch,
+       "printf"},
       {"library_calls", 1, "noarch.Printf([]byte(\"%d %d %d\\n\\x00\"), 1, 2, 3) [int]", noarch, "printf"},
       // puts takes no format: its data string stays.
       {"library_calls", 2, "noarch.Puts([]byte(\"50%u\\x00\")) [int]", noarch, "puts"},

@@ -14,6 +14,7 @@
 #include "zolv/transpiler/frame.h"
 #include "zolv/transpiler/operators.h"
 #include "zolv/transpiler/variables.h"
+#include "zolv/transpiler/variadic.h"
 #include "zolv/util/builders.h"
 
 namespace zolv::transpiler {
@@ -115,6 +116,7 @@ DispatchTable<ExprTranslator> expressionTable() {
   table[ast::Kind::CallExpr] = Row(transpileCallExpr);
   table[ast::Kind::ImplicitValueInitExpr] = Row(transpileImplicitValueInitExpr);
   table[ast::Kind::InitListExpr] = Row(transpileInitListExpr);
+  table[ast::Kind::VAArgExpr] = Row(transpileVAArgExpr);
   // Attributes give no expression.
   const ExprTranslator nothing = [](ast::Node&, program::Program&, bool) { return ExprResult{}; };
   table[ast::Kind::WeakAttr] = nothing;

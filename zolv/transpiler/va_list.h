@@ -6,6 +6,7 @@
 //   c := create_va_list(args)   // *va_list over the arguments
 //   va_start(c, last)           // back to the first argument
 //   x := va_arg(c)              // the next argument; a Go int comes back as int32
+//   va_copy(d, c)               // d goes on from where c stands
 //   va_end(c)                   // nothing to release
 #pragma once
 
@@ -18,6 +19,7 @@ inline constexpr std::string_view kCreateVaList = "create_va_list";
 inline constexpr std::string_view kVaStart = "va_start";
 inline constexpr std::string_view kVaEnd = "va_end";
 inline constexpr std::string_view kVaArg = "va_arg";
+inline constexpr std::string_view kVaCopy = "va_copy";
 
 // The declarations of the names above as Go source, beginning and ending
 // with two line ends. gofmt -s leaves it as it is.
@@ -42,6 +44,10 @@ func va_start(v *va_list, count interface{}) {
 
 func va_end(v *va_list) {
 	// do nothing
+}
+
+func va_copy(dst, src *va_list) {
+	*dst = *src
 }
 
 func va_arg(v *va_list) interface{} {

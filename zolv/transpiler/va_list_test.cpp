@@ -22,10 +22,14 @@ TEST(VaListRuntime, RunsFormatsAndVets) {
       "func main() {\n"
       "\tv := create_va_list([]interface{}{1, \"x\", int64(5)})\n"
       "\tva_start(v, 3)\n"
-      "\tfor i := 0; i < 3; i++ {\n"
+      "\tfmt.Println(va_arg(v))\n"
+      "\tw := create_va_list(nil)\n"
+      "\tva_copy(w, v)\n"
+      "\tfor i := 0; i < 2; i++ {\n"
       "\t\tx := va_arg(v)\n"
       "\t\tfmt.Printf(\"%T %v\\n\", x, x)\n"
       "\t}\n"
+      "\tfmt.Println(va_arg(w))\n"
       "\tva_end(v)\n"
       "}\n";
   module.Write("valist/main.go", source);
@@ -33,7 +37,8 @@ TEST(VaListRuntime, RunsFormatsAndVets) {
 
   base::ProcessResult run = module.Go({"run", "./valist"});
   ASSERT_FALSE(run.err) << run.err.Text() << "\n" << run.stdout_text;
-  EXPECT_EQ(run.stdout_text, "int32 1\nstring x\nint64 5\n");
+  // The copy goes on from where the list stood, on its own.
+  EXPECT_EQ(run.stdout_text, "1\nstring x\nint64 5\nx\n");
 
   base::ProcessResult vet = module.Go({"vet", "./valist"});
   EXPECT_FALSE(vet.err) << vet.err.Text() << "\n" << vet.stdout_text;

@@ -1,5 +1,6 @@
 #include "zolv/util/builders.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -268,6 +269,56 @@ bool IsGoConstantExpr(const ast::Expr* expr) {
     }
   }
   return true;
+}
+
+std::string UntypedConstantType(const ast::Expr* expr) {
+  // The kind of an untyped constant operation is the later one in this
+  // order of its operands' kinds.
+  enum Kind { kNone, kInteger, kRune, kFloat };
+  Kind kind = kNone;
+  std::vector<const ast::Expr*> pending{expr};
+  while (!pending.empty()) {
+    const ast::Expr* next = pending.back();
+    pending.pop_back();
+    if (const auto* literal = ast::As<ast::BasicLit>(next)) {
+      if (literal->Kind == token::INT) {
+        kind = std::max(kind, kInteger);
+      } else if (literal->Kind == token::CHAR) {
+        kind = std::max(kind, kRune);
+      } else if (literal->Kind == token::FLOAT) {
+        kind = kFloat;
+      } else {
+        return "";
+      }
+    } else if (const auto* paren = ast::As<ast::ParenExpr>(next)) {
+      pending.push_back(paren->X);
+    } else if (const auto* unary = ast::As<ast::UnaryExpr>(next)) {
+      if (unary->Op != token::SUB && unary->Op != token::ADD && unary->Op != token::XOR) return "";
+      pending.push_back(unary->X);
+    } else if (const auto* binary = ast::As<ast::BinaryExpr>(next)) {
+      // Arithmetic and bit operators: precedences 4 and 5. A shift takes
+      // its left operand's kind; its count only has to be constant.
+      if (token::Precedence(binary->Op) < 4) return "";
+      pending.push_back(binary->X);
+      if (binary->Op == token::SHL || binary->Op == token::SHR) {
+        if (!IsGoConstantExpr(binary->Y)) return "";
+      } else {
+        pending.push_back(binary->Y);
+      }
+    } else {
+      return "";
+    }
+  }
+  switch (kind) {
+    case kInteger:
+      return "int";
+    case kRune:
+      return "rune";
+    case kFloat:
+      return "float64";
+    default:
+      return "";
+  }
 }
 
 ast::Expr* NewBinaryExpr(ast::Arena& arena, ast::Expr* left, token::Token op, ast::Expr* right,

@@ -112,6 +112,13 @@ GoNumberType GoNumberTypeOf(std::string_view name);
 // value, and refuses a conversion of it that does not fit.
 bool IsGoConstantExpr(const golang::ast::Expr* expr);
 
+// The Go type an untyped constant expression takes where no type is asked
+// for (as a value stored in an interface): "int" for an integer, "rune"
+// for one with a character literal in it, "float64" for one with a
+// floating literal; "" for anything else (a typed constant such as
+// int32(1), a name, a non-constant).
+std::string UntypedConstantType(const golang::ast::Expr* expr);
+
 // left op right; `op` may be an assignment token ("=", "+="), since C
 // assignments are expressions. Panics "left is nil", then "right is nil".
 // `returnType` and `stmt` do not change the result.

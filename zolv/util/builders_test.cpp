@@ -355,6 +355,30 @@ TEST(IsGoConstantExpr, LiteralsAndOperatorsOverThem) {
   EXPECT_FALSE(GoNumberTypeOf("noarch.SsizeT").known);
 }
 
+TEST(UntypedConstantType, TheDefaultTypeOfAnUntypedConstant) {
+  ast::Arena arena;
+  auto lit = [&](int64_t v) { return NewIntLit(arena, v); };
+  auto chr = [&] { return NewBasicLit(arena, token::CHAR, "'a'"); };
+  const std::vector<std::pair<ast::Expr*, std::string>> cases = {
+      {lit(5), "int"},
+      {NewParenExpr(arena, NewUnaryExpr(arena, lit(1), token::SUB)), "int"},
+      {chr(), "rune"},
+      {NewBinaryExpr(arena, chr(), token::ADD, lit(1)), "rune"},
+      {NewFloatLit(arena, 1.5), "float64"},
+      {NewBinaryExpr(arena, lit(1), token::MUL, NewFloatLit(arena, 1.5)), "float64"},
+      {NewBinaryExpr(arena, chr(), token::SHL, lit(2)), "rune"},
+      // Typed, or no constant.
+      {NewCallExpr(arena, "uint32", {lit(5)}), ""},
+      {NewBinaryExpr(arena, NewCallExpr(arena, "int32", {lit(1)}), token::ADD, lit(1)), ""},
+      {RawIdent(arena, "x"), ""},
+      {NewBinaryExpr(arena, lit(1), token::LSS, lit(2)), ""},
+      {NewBinaryExpr(arena, lit(1), token::SHL, RawIdent(arena, "n")), ""},
+      {NewStringLit(arena, "\"a\""), ""},
+      {nullptr, ""},
+  };
+  for (const auto& [expr, type] : cases) EXPECT_EQ(UntypedConstantType(expr), type) << Dump(expr);
+}
+
 TEST(ConvertThroughVariable, AVariableOfTheSourceType) {
   ast::Arena arena;
   ast::Expr* converted =
