@@ -1009,7 +1009,9 @@ TEST_F(E2E, SameSqliteTranslationOnOneProcessorAndOnAll) {
   EXPECT_TRUE(same == a.size() && same == b.size())
       << "first difference on line " << same + 1 << ":\n" << (same < a.size() ? a[same] : "(end)") << "\n"
       << (same < b.size() ? b[same] : "(end)");
-  EXPECT_TRUE(holds(a, "{Addr:")) << "no warning prints a node";
+  // Its warnings print no node any more; SameInputGivesTheSameGoFile
+  // checks nodes printed in warnings.
+  EXPECT_TRUE(holds(a, "// Warning")) << "no warning";
 }
 
 TEST_F(E2E, DebugCopyCompilesAndTraces) {

@@ -28,9 +28,12 @@ class InitLists : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(f.error, "");
-    // The records first, so that the lists find them registered.
+    // The records and typedefs first, so that the lists find them
+    // registered.
     for (ast::Node* child : f.unit->ChildNodes) {
-      if (ast::As<ast::RecordDecl>(child) != nullptr) transpileToNode(child, f.p);
+      if (ast::As<ast::RecordDecl>(child) != nullptr || ast::As<ast::TypedefDecl>(child) != nullptr) {
+        transpileToNode(child, f.p);
+      }
     }
     f.DropComments();
     from = f.p.Messages().size();
@@ -95,6 +98,13 @@ TEST_F(InitLists, Shapes) {
       {"u", "func() (zolvUnionValue U) {\n\t*zolvUnionValue.i() = 5\n\treturn\n}()", "union U"},
       {"ud", "func() (zolvUnionValue U) {\n\t*zolvUnionValue.d() = 1.5\n\treturn\n}()", "union U"},
       {"hv", "H{tag: 1, u: func() (zolvUnionValue U) {\n\t*zolvUnionValue.d() = 2.5\n\treturn\n}()}", "struct H"},
+      // Members of unnamed record types that clang fills in.
+      {"nz", "N{k: 1, in: _struct_at_testdata_initlists_lists_c_42_3{}, un: _union_at_testdata_initlists_lists_c_45_3{}}",
+       "struct N"},
+      // Through typedefs: an unnamed record, an array, an array field.
+      {"tv", "T{a: 1, b: 2.5}", "T"},
+      {"vv", "vec{1, 0, 0}", "int[]"},
+      {"fv", "V{v: [3]int32{1, 2, 0}, n: 3}", "struct V"},
       // One element: an array list stays a list, a scalar or a char array
       // given one string is that element.
       {"c1", "[]byte{'a'}", "char[]"},

@@ -257,7 +257,10 @@ TEST(TranspilePointerArith, DereferencesAsIndexes) {
       {"deref_twice", "(pp[0])[0]"},
       {"deref_member_twice", "(s.pp[0])[0]"},
       {"deref_element", "(rows[i])[0]"},
-      {"deref_cast", "(v.([]int32))[0]"},
+      // A null void * reads as nil (then index 0 panics, as C faults).
+      {"deref_cast",
+       "(func(zolvValue interface{}) []int32 {\n\tif zolvValue == nil {\n\t\treturn nil\n\t}\n\treturn "
+       "zolvValue.([]int32)\n}(v))[0]"},
       // The index keeps C's conversions of its integers.
       {"deref_chars", "p[0+(int32(c)+int32(c))]"},
       {"deref_short", "p[0+int32(s)*1000]"},

@@ -60,7 +60,10 @@ goast::Expr* negativeUnsignedLiteral(ast::UnaryOperator& n, program::Program& p)
   // first, ^uint32(1).
   if (tok == token::XOR && types::IsCUnsignedType(n.Type) && util::IsGoConstantExpr(x.expr)) {
     auto [goType, err] = types::ResolveType(p, n.Type);
-    if (!err && !goType.empty()) x.expr = util::NewCallExpr(p.Arena(), goType, {x.expr});
+    if (!err && !goType.empty()) {
+      x.expr = util::NewCallExpr(p.Arena(), goType, {x.expr});
+      x.exprType = n.Type;  // the value is of the unsigned type now
+    }
   }
   x.expr = util::NewUnaryExpr(p.Arena(), isNil(x.expr) ? nullptr : x.expr, tok);
   return x;

@@ -60,8 +60,9 @@ TEST(TranspileUnaryOperator, MinusPlusComplementAndClangsWords) {
       {"minus_zero", "-0", "int"},
       {"minus_var", "-x", "int"},
       {"minus_unsigned_var", "-x", "unsigned int"},
-      // The constant takes its unsigned type: ^1 would be Go's -2.
-      {"complement", "^uint32(1)", "int"},
+      // The constant takes its unsigned type, and so does the value: ^1
+      // would be Go's -2.
+      {"complement", "^uint32(1)", "unsigned int"},
       {"plus", "+1", "int"},
       {"extension", "(x + 1)", "int"},
       {"real", "d", "double"},

@@ -300,6 +300,9 @@ ExprResult zeroValue(std::string_view cType, program::Program& p) {
 
 ExprResult transpileImplicitValueInitExpr(ast::ImplicitValueInitExpr& n, program::Program& p) {
   Frame frame("transpileImplicitValueInitExpr", &n);
+  // An unnamed record's type as clang describes it, by its place, takes
+  // the name its record translator gave it.
+  n.Type1 = util::GenerateCorrectType(n.Type1);
   return zeroValue(n.Type1, p);
 }
 

@@ -93,7 +93,7 @@ ExprResult zeroValue(std::string_view cType, program::Program& p);
 base::Result<golang::ast::Expr*> arrayValue(std::string_view cType, program::Program& p);
 
 // A value clang fills in (an initialiser list's missing element): the zero
-// value of its Type1, typed by it.
+// value of its Type1 (normalised in the node), typed by it.
 ExprResult transpileImplicitValueInitExpr(ast::ImplicitValueInitExpr& n, program::Program& p);
 
 // The file-level declarations that a function body's translation makes

@@ -36,8 +36,8 @@ done:
 
 int later(struct pair p, int *a, int n) { return a[n] + -n + p.a + (n ? 1 : 2); }
 
-// Each initial value of a kind not translated yet, and a dereference of a
-// conditional, print their nodes.
+// Initial values of several kinds, and a dereference of a conditional,
+// whose warnings print its node.
 int each(int *a, int n) {
   int pair[2] = {n, n};
   int triple[3] = {1, 2, n};

@@ -37,10 +37,25 @@ struct H {
   int tag;
   union U u;
 };
+struct N {
+  int k;
+  struct {
+    int a;
+  } in;
+  union {
+    int i;
+    float f;
+  } un;
+};
 typedef struct {
   int a;
   double b;
 } T;
+typedef int vec[3];
+struct V {
+  vec v;
+  int n;
+};
 
 int five[5] = {1, 2};
 int five_full[5] = {1, 2, 0, 0, 0};
@@ -61,7 +76,10 @@ char c1[] = {'a'};
 int sc = {5};
 char *pb = {"abc"};
 char sb[] = {"abc"};
+struct N nz = {1};
 T tv = {1, 2.5};
+vec vv = {1};
+struct V fv = {{1, 2}, 3};
 _Complex float cf = {1.0f, 2.0f};
 
 int f(void);
