@@ -397,10 +397,11 @@ class E2E : public ::testing::Test {
   // formatted and vetted; the built Go program writes the same standard
   // output and standard error as the clang build and ends with the same
   // status, `status`. The C program's run comes back.
-  base::ProcessResult runsAsTheCBuildRuns(const std::string& name, int status) {
+  // NAME.c of `folder` (the e2e fixtures by default).
+  base::ProcessResult runsAsTheCBuildRuns(const std::string& name, int status, const std::string& folder = kTestdata) {
     const std::string c = name + ".c";
     const std::string goFile = name + ".go";
-    fixture(c, c);
+    fs::copy_file(folder + "/" + c, workFile(c), fs::copy_options::overwrite_existing);
     base::ProcessResult r = zolv({"transpile", c});
     EXPECT_EQ(r.exit_code, 0) << r.err.Text() << r.stdout_text;
     EXPECT_EQ(r.stderr_text, "") << c;
@@ -721,6 +722,18 @@ TEST_F(E2E, PointerMemberAndTypedefProgramsRunAsTheirCBuildRuns) {
   for (const char* name : {"pointers", "unary", "members", "typedefs", "libtypes"}) {
     EXPECT_NE(runsAsTheCBuildRuns(name, 0).stdout_text, "") << name;
   }
+}
+
+// Programs of initialiser lists of every shape, of the C library calls with
+// a Go form of their own (allocations, sorting, searching, printf of one
+// literal, the buffering request) and of variadic functions (arguments of
+// many types, a NULL-terminated list, a restarted and a copied list, a list
+// handed on), and the example program with its array of records: the same.
+TEST_F(E2E, ListsLibraryFormsAndVariadicProgramsRunAsTheirCBuildRuns) {
+  for (auto [name, status] : {std::pair{"initlists", 0}, std::pair{"libcalls", 0}, std::pair{"variadic", 3}}) {
+    EXPECT_NE(runsAsTheCBuildRuns(name, status).stdout_text, "") << name;
+  }
+  EXPECT_NE(runsAsTheCBuildRuns("example", 0, kTestdata + "/../../examples").stdout_text, "");
 }
 
 // Arrays without an initial value have every element in every dimension: a

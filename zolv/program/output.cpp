@@ -27,6 +27,13 @@ std::vector<ast::Stmt*>* bodyOf(ast::FuncLit* literal) {
   return literal != nullptr && literal->Body != nullptr ? &literal->Body->List : nullptr;
 }
 
+// Whether a literal takes parameters: its body cannot stand in its place,
+// which would lose the arguments.
+bool hasParameters(const ast::FuncLit* literal) {
+  return literal != nullptr && literal->Type != nullptr && literal->Type->Params != nullptr &&
+         !literal->Type->Params->List.empty();
+}
+
 bool isIdentNamed(ast::Node* node, std::string_view name) {
   auto* ident = ast::As<ast::Ident>(node);
   return ident != nullptr && ident->Name == name;
@@ -69,14 +76,16 @@ class simpleDefer final : public ast::Visitor {
 
  private:
   // x = func() T { if c { return a }; return b }()  =>  if c { x = a } else { x = b }
-  // Only when the if has no initialiser and no else, and each return one
-  // result: anything else would be dropped.
+  // Only for a literal without parameters, when the if has no initialiser
+  // and no else, and each return one result: anything else would be
+  // dropped.
   void ternaryAssignments(ast::BlockStmt& block) {
     for (ast::Stmt*& statement : block.List) {
       auto* exprStmt = ast::As<ast::ExprStmt>(statement);
       if (exprStmt == nullptr) continue;
       auto* assignment = ast::As<ast::BinaryExpr>(exprStmt->X);
       if (assignment == nullptr || assignment->Op != token::ASSIGN) continue;
+      if (hasParameters(calledLiteral(assignment->Y))) continue;
       auto* body = bodyOf(calledLiteral(assignment->Y));
       if (body == nullptr || body->size() != 2) continue;
       auto* condition = ast::As<ast::IfStmt>((*body)[0]);
@@ -106,11 +115,7 @@ class simpleDefer final : public ast::Visitor {
     if (ret == nullptr || ret->Results.size() != 1) return;
     auto* literal = calledLiteral(ret->Results[0]);
     auto* body = bodyOf(literal);
-    if (body == nullptr) return;
-    if (literal->Type != nullptr && literal->Type->Params != nullptr &&
-        !literal->Type->Params->List.empty()) {
-      return;
-    }
+    if (body == nullptr || hasParameters(literal)) return;
     const std::vector<ast::Stmt*> statements = *body;
     block.List.pop_back();
     block.List.insert(block.List.end(), statements.begin(), statements.end());

@@ -94,6 +94,8 @@ TEST(String, SimplifiesCalledLiterals) {
        "x = func() int {\n\t\tif c {\n\t\t\treturn 1\n\t\t} else {\n\t\t\treturn 3\n\t\t}\n\t\treturn 2\n\t}()\n", ""},
       {"ternary assignment with an initialiser is kept",
        "x = func() int {\n\t\tif y := 1; c {\n\t\t\treturn y\n\t\t}\n\t\treturn 2\n\t}()\n", ""},
+      {"ternary assignment of a literal with parameters is kept",
+       "x = func(v int) int {\n\t\tif v == 0 {\n\t\t\treturn 1\n\t\t}\n\t\treturn 2\n\t}(y)\n", ""},
       {"ternary assignment of two results is kept",
        "x = func() (int, int) {\n\t\tif c {\n\t\t\treturn 1, 2\n\t\t}\n\t\treturn 2, 3\n\t}()\n", ""},
       {"trailing called literal",

@@ -133,8 +133,13 @@ ExprResult translateImplicit(ast::ImplicitCastExpr& n, program::Program& p, bool
     x.expr = converted;
     x.exprType = n.Type;
   }
-  if (auto* member = ast::As<ast::MemberExpr>(operand);
-      member != nullptr && types::IsCPointer(n.Type, &p) && types::IsCArray(member->Type, &p)) {
+  // A record's array field is a Go array in every dimension, and so is a
+  // row of it (s.m[i]): the pointer it decays to is the slice over it. (A
+  // row of a Go slice of slices sliced again is the same slice.)
+  auto* member = ast::As<ast::MemberExpr>(operand);
+  auto* row = ast::As<ast::ArraySubscriptExpr>(operand);
+  if (types::IsCPointer(n.Type, &p) && ((member != nullptr && types::IsCArray(member->Type, &p)) ||
+                                        (row != nullptr && types::IsCArray(row->Type, &p)))) {
     x.expr = util::NewSliceExpr(p.Arena(), x.expr);
   }
   return x;
