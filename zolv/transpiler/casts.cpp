@@ -134,12 +134,10 @@ ExprResult translateImplicit(ast::ImplicitCastExpr& n, program::Program& p, bool
     x.exprType = n.Type;
   }
   // A record's array field is a Go array in every dimension, and so is a
-  // row of it (s.m[i]): the pointer it decays to is the slice over it. (A
-  // row of a Go slice of slices sliced again is the same slice.)
+  // row of it (s.m[i]): the pointer it decays to is the slice over it.
   auto* member = ast::As<ast::MemberExpr>(operand);
-  auto* row = ast::As<ast::ArraySubscriptExpr>(operand);
-  if (types::IsCPointer(n.Type, &p) && ((member != nullptr && types::IsCArray(member->Type, &p)) ||
-                                        (row != nullptr && types::IsCArray(row->Type, &p)))) {
+  if (types::IsCPointer(n.Type, &p) &&
+      ((member != nullptr && types::IsCArray(member->Type, &p)) || isRecordArrayRow(operand, p))) {
     x.expr = util::NewSliceExpr(p.Arena(), x.expr);
   }
   return x;
@@ -208,6 +206,21 @@ ExprResult translateCStyle(ast::CStyleCastExpr& n, program::Program& p) {
 }
 
 }  // namespace
+
+bool isRecordArrayRow(ast::Node* node, program::Program& p) {
+  auto* row = ast::As<ast::ArraySubscriptExpr>(node);
+  if (row == nullptr || !types::IsCArray(row->Type, &p)) return false;
+  ast::Node* base = row;
+  while (base != nullptr && !base->Children().empty()) {
+    const ast::Kind kind = base->kind();
+    if (kind == ast::Kind::MemberExpr) return true;
+    if (kind != ast::Kind::ArraySubscriptExpr && kind != ast::Kind::ImplicitCastExpr && kind != ast::Kind::ParenExpr) {
+      return false;
+    }
+    base = base->Children().front();
+  }
+  return false;
+}
 
 ExprResult transpileImplicitCastExpr(ast::ImplicitCastExpr& n, program::Program& p, bool exprIsStmt) {
   Frame frame("transpileImplicitCastExpr", &n);

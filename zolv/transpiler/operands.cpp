@@ -318,12 +318,9 @@ class Operand {
     if (ast::As<ast::MemberExpr>(operand) != nullptr || ast::As<ast::IntegerLiteral>(operand) != nullptr) {
       return takeFirst();
     }
-    // A row that decays (s.m[i]) may be a Go array: the cast translator
-    // slices it.
-    if (auto* row = ast::As<ast::ArraySubscriptExpr>(operand);
-        row != nullptr && n.Kind == "ArrayToPointerDecay" && types::IsCArray(row->Type, &p_)) {
-      return takeFirst();
-    }
+    // A row of a record's array field is a Go array: the cast translator
+    // slices it where it decays.
+    if (n.Kind == "ArrayToPointerDecay" && isRecordArrayRow(operand, p_)) return takeFirst();
     if (n.Kind == "IntegralToPointer" || n.Kind == "BitCast") return takeFirst();
     n.Type = util::GenerateCorrectType(n.Type);
     n.Type2 = util::GenerateCorrectType(n.Type2);

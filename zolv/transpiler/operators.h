@@ -170,10 +170,17 @@ ExprResult transpileUnaryOperatorAmpersant(ast::UnaryOperator& n, program::Progr
 // are; an int literal stays a literal (wrapped to the target's width when it
 // does not fit); everything else goes through types::CastExpr. A minus
 // under a cast to an unsigned type takes the cast's type in the tree. An
-// array member used as a pointer is sliced, s.arr[:]. Errors are wrapped
+// array member used as a pointer is sliced, s.arr[:], and so is a row of
+// one (isRecordArrayRow), s.m[i][:]. Errors are wrapped
 // "cannot transpileImplicitCastExpr. err = %v"; an empty result type
 // becomes "ImplicitCastExprWrongType". `exprIsStmt` goes to the operand.
 ExprResult transpileImplicitCastExpr(ast::ImplicitCastExpr& n, program::Program& p, bool exprIsStmt);
+
+// Whether a node is a row of a record's array field (s.m[i], s.c[i][j]): a
+// subscript of array type whose bases, through casts and parentheses, lead
+// to a member. Records hold every dimension as a Go array, so the row is
+// one too, where other C arrays are slices.
+bool isRecordArrayRow(ast::Node* node, program::Program& p);
 
 // A cast written in the source, `Type` and `Type2` normalised in the node
 // first. `(char)((-1))` is -1 + 256; the null pointer, pointer to pointer
