@@ -9,7 +9,7 @@ packages=(
   libre2-dev libgtest-dev libbenchmark-dev
   zlib1g-dev libgif-dev libwebp-dev librlottie-dev libpng-dev
   libgoogle-perftools-dev google-perftools
-  clang
+  clang time
   golang-go golang-1.19-src golang-1.19-doc
 )
 

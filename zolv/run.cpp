@@ -113,8 +113,8 @@ AstLines generateAstLines(ProgramArgs& args, Console& console) {
   return ast;
 }
 
-base::Error generateGoCode(const ProgramArgs& args, const AstLines& ast, Console& console) {
-  program::Program p = program::NewProgram();
+base::Result<std::string> translateGoCode(const ProgramArgs& args, const AstLines& ast, Console& console,
+                                          program::Program& p) {
   // The -o value as given names the package clause, not the derived path.
   p.Settings = {.OutputFile = args.outputFile,
                 .PackageName = args.packageName,
@@ -133,17 +133,23 @@ base::Error generateGoCode(const ProgramArgs& args, const AstLines& ast, Console
   }
   // An unreadable root line leaves an empty first entry: no tree either.
   if (tree.tree.nodes.empty() || tree.tree.nodes.front() == nullptr) {
-    return base::Error("cannot create tree: tree is nil. Please try another version of clang");
+    return {"", base::Error("cannot create tree: tree is nil. Please try another version of clang")};
   }
 
   progress(args, console, "Modify nodes for avoid Go keywords...");
   avoidGoKeywords(tree.tree.nodes);
 
-  const std::string outputFile = outputGoFile(args.outputFile, args.inputFiles.at(0));
-
   progress(args, console, "Transpiling tree...");
   auto [source, err] = transpiler::TranspileAST(p, tree.tree.nodes.front());
-  if (err) return Errorf("cannot transpile AST : %v", err);
+  if (err) return {"", Errorf("cannot transpile AST : %v", err)};
+  return {std::move(source), base::Error()};
+}
+
+base::Error generateGoCode(const ProgramArgs& args, const AstLines& ast, Console& console) {
+  program::Program p = program::NewProgram();
+  auto [source, err] = translateGoCode(args, ast, console, p);
+  if (err) return err;
+  const std::string outputFile = outputGoFile(args.outputFile, args.inputFiles.at(0));
 
   progress(args, console, "Writing the output Go code...");
   if (base::Error werr = base::WriteFile(outputFile, source, 0644)) {

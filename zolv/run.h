@@ -28,6 +28,7 @@
 
 #include "base/error.h"
 #include "zolv/preprocessor/preprocessor.h"
+#include "zolv/program/program.h"
 #include "zolv/program_args.h"
 
 namespace zolv {
@@ -51,6 +52,12 @@ AstLines generateAstLines(ProgramArgs& args, Console& console);
 
 // The transpile run on the dump: tree, translation, output file, gofmt.
 base::Error generateGoCode(const ProgramArgs& args, const AstLines& ast, Console& console);
+
+// Its first part, by the Program `p` (its settings taken from `args`): the
+// tree (each AST error on the console's standard error and among the
+// messages), keyword marking and TranspileAST; the Go text.
+base::Result<std::string> translateGoCode(const ProgramArgs& args, const AstLines& ast, Console& console,
+                                          program::Program& p);
 
 // Writes every line and a line end, then one more line end, through one
 // buffer, and flushes once at the end.

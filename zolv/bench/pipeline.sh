@@ -7,7 +7,19 @@
 #   (c) zolv transpile -o <tmp>/x.go sqlite3.c;
 #   (d) (c) with -cpuprofile;
 # and the ratios (b-a)/a and (c-a)/a. The goal is (b-a)/a <= 0.2: printing
-# the dump must cost little beside clang itself.
+# the dump must cost little beside clang itself. Then, of one more
+# translation, figures with no pass mark:
+#   - the peak resident size of zolv transpile (GNU time) and the output's
+#     size in bytes and lines;
+#   - the user's top-level declarations and how many the translator lost (an
+#     error or an internal failure gave no Go declaration), as transcheck
+#     counts them;
+#   - the share of the output's top-level declarations (from a line that
+#     begins with func, type, var, const or import, with the comment lines
+#     before it) that gofmt accepts, each alone after the package clause,
+#     and whether the whole file passes gofmt -l;
+#   - whether go vet passes on the output, against the stand-in support
+#     packages of tests/gosupport, with its first diagnostics.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 
@@ -20,8 +32,15 @@ source_file="$(realpath "$source_file")"
 runs=5
 
 cmake --preset release >/dev/null
-cmake --build --preset release --target zolv >/dev/null
+cmake --build --preset release --target zolv transcheck >/dev/null
 zolv="$PWD/build/release/zolv/zolv"
+transcheck="$PWD/build/release/tools/transcheck/transcheck"
+gosupport="$PWD/tests/gosupport"
+# The import paths the output names the support packages by.
+setting() { sed -n "s/^$1:STRING=//p" build/release/CMakeCache.txt; }
+module_path=$(setting ZOLV_MODULE_PATH)
+termios_path=$(setting ZOLV_TERMIOS_PATH)
+unix_path=$(setting ZOLV_UNIX_PATH)
 
 tmp="$(mktemp -d "${TMPDIR:-/tmp}/zolv-pipeline.XXXXXX")"
 trap 'rm -rf "$tmp"' EXIT
@@ -73,3 +92,53 @@ awk -v a="$a" -v b="$b" -v c="$c" -v d="$d" 'BEGIN {
   printf "(b-a)/a = %.3f (goal: at most 0.2)\n", (b - a) / a
   printf "(c-a)/a = %.3f\n", (c - a) / a
 }'
+
+# --- One more translation ---------------------------------------------------------
+
+/usr/bin/time -f "%M" -o "$tmp/rss" "$zolv" transpile -o "$tmp/x.go" "$source_file" > /dev/null 2>&1
+echo "peak resident size of zolv transpile: $(( $(tail -n 1 "$tmp/rss") / 1024 )) MiB"
+echo "output: $(wc -c < "$tmp/x.go") bytes, $(wc -l < "$tmp/x.go") lines"
+"$transcheck" "$source_file" 2>/dev/null | sed -n 's/^top-level declarations: /top-level declarations of the input: /p; s/^lost declarations: /lost by the translator (warnings instead): /p'
+
+# Each top-level declaration alone after the package clause.
+mkdir -p "$tmp/decls"
+awk -v dir="$tmp/decls" '
+  /^package / && !seen { seen = 1; next }
+  !seen { next }
+  /^(func|type|var|const|import)([ (]|$)/ {
+    if (file != "") close(file)
+    file = sprintf("%s/d%06d.go", dir, ++n)
+    printf "package main\n\n%s%s\n", pending, $0 > file
+    pending = ""
+    next
+  }
+  /^\/\// || (/^$/ && pending != "") { pending = pending $0 "\n"; next }
+  file != "" { print > file }
+' "$tmp/x.go"
+total=$(find "$tmp/decls" -name '*.go' | wc -l)
+find "$tmp/decls" -name '*.go' -print0 | xargs -0 gofmt -l > /dev/null 2> "$tmp/gofmt.err" || true
+refused=$( (grep -o '^[^:]*\.go' "$tmp/gofmt.err" || true) | sort -u | wc -l)
+echo "gofmt accepts $((total - refused)) of $total top-level declarations alone"
+if ! gofmt -l "$tmp/x.go" > "$tmp/gofmt.out" 2> "$tmp/gofmt.err"; then
+  echo "gofmt -l of the whole file: fails: $(head -n 1 "$tmp/gofmt.err")"
+elif [[ -s "$tmp/gofmt.out" ]]; then
+  echo "gofmt -l of the whole file: fails: it parses, but gofmt would format it otherwise"
+else
+  echo "gofmt -l of the whole file: passes"
+fi
+
+# go vet in GOPATH mode, the stand-ins under the paths the output imports.
+gopath="$tmp/gopath"
+for pair in "noarch:$module_path/noarch" "termios:$termios_path" "unix:$unix_path"; do
+  mkdir -p "$gopath/src/${pair#*:}"
+  cp "$gosupport/${pair%%:*}"/*.go "$gopath/src/${pair#*:}/"
+done
+mkdir -p "$tmp/vet"
+cp "$tmp/x.go" "$tmp/vet/main.go"
+if (cd "$tmp/vet" && env GOPATH="$gopath" GO111MODULE=off GOFLAGS= GOPROXY=off GOCACHE="$tmp/gocache" \
+    go vet . > "$tmp/vet.out" 2>&1); then
+  echo "go vet: passes"
+else
+  echo "go vet: fails; its first diagnostics:"
+  grep -v '^#' "$tmp/vet.out" | head -n 5 | sed 's/^/  /'
+fi

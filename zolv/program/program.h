@@ -343,6 +343,12 @@ class Program {
   std::set<std::string> UnsafeConvertPointerArith;
   // A va_arg expression or a va_list variable was translated.
   bool IsHaveVaList = false;
+  // The top-level declarations of the user's sources that the declaration
+  // dispatcher translated, and those of them that gave an error or an
+  // internal failure and no Go declaration (their warnings stand in the
+  // output instead): figures for the developer tools, not in the output.
+  size_t TopLevelDeclarations = 0;
+  size_t LostDeclarations = 0;
   // When set, GetComments hands out no user comments.
   bool DoNotAddComments = false;
   // How deeply the expression translators are nested at the moment; the

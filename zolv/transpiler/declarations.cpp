@@ -116,7 +116,16 @@ DispatchTable<DeclTranslator> declarationTable() {
   return table;
 }
 
-DeclResult transpileToNode(ast::Node* node, program::Program& p) {
+namespace {
+
+// transpileToNode, and whether the node's translation failed (an error or
+// an internal failure).
+struct Dispatched {
+  DeclResult result;
+  bool failed = false;
+};
+
+Dispatched dispatchNode(ast::Node* node, program::Program& p) {
   Frame frame("transpileToNode", node);
   if (node == nullptr) return {};
   auto* unit = ast::As<ast::TranslationUnitDecl>(node);
@@ -135,19 +144,32 @@ DeclResult transpileToNode(ast::Node* node, program::Program& p) {
 
   nilFilterDecl(result.value);
 
+  const bool failed = static_cast<bool>(result.err);
   if (result.err && node->kind() != ast::Kind::RecordDecl) {
     p.AddWarning(result.err, node);
     result.err = base::Error();
   }
-  return result;
+  return {std::move(result), failed};
 }
+
+}  // namespace
+
+DeclResult transpileToNode(ast::Node* node, program::Program& p) { return dispatchNode(node, p).result; }
 
 DeclResult transpileTranslationUnitDecl(ast::TranslationUnitDecl& n, program::Program& p) {
   Frame frame("transpileTranslationUnitDecl", &n);
   std::shared_ptr<errors::Tree> tree = errors::New("transpileTranslationUnitDecl");
   std::vector<goast::Decl*> decls;
+  // At file level (a body's declarations come here too), the user's own
+  // declarations are counted, and those lost.
+  const bool topLevel = p.Function == nullptr;
   for (ast::Node* child : n.ChildNodes) {
-    auto [childDecls, err] = transpileToNode(child, p);
+    Dispatched dispatched = dispatchNode(child, p);
+    auto& [childDecls, err] = dispatched.result;
+    if (topLevel && child != nullptr && p.PreprocessorFile.IsUserSource(child->Position().File)) {
+      ++p.TopLevelDeclarations;
+      if (dispatched.failed && childDecls.empty()) ++p.LostDeclarations;
+    }
     if (err) {
       errors::Add(tree, err);
       continue;

@@ -288,6 +288,9 @@ TEST(TranspileTranslationUnitDecl, RecordErrorsInOneTreeWarning) {
             "├──*ast.RecordDecl failed\n"
             "└──*ast.RecordDecl failed\n");
   ASSERT_EQ(unitDecls.size(), 1u);  // `between`
+  // The user's three declarations, the two records lost.
+  EXPECT_EQ(f.p.TopLevelDeclarations, 3u);
+  EXPECT_EQ(f.p.LostDeclarations, 2u);
 
   Fixture g("records.c");
   ASSERT_EQ(g.error, "");

@@ -45,10 +45,7 @@ ExprResult transpileVAArgExpr(ast::VAArgExpr& n, program::Program& p) {
     if (zeroIsNil(goType)) {
       value = util::NewNilSafeTypeAssert(arena, next, util::RawIdent(arena, goType));
     } else {
-      auto* assertion = arena.New<goast::TypeAssertExpr>();
-      assertion->X = next;
-      assertion->Type = util::RawIdent(arena, goType);
-      value = assertion;
+      value = util::NewTypeAssertExpr(arena, next, util::RawIdent(arena, goType));
     }
   }
   return ExprResult::Of(value, n.Type).WithStmts(std::move(x.preStmts), std::move(x.postStmts));

@@ -583,9 +583,7 @@ ast::CallExpr* NewNilSafeTypeAssert(ast::Arena& arena, ast::Expr* x, ast::Expr* 
   auto* isNil = arena.New<ast::IfStmt>();
   isNil->Cond = NewBinaryExpr(arena, RawIdent(arena, value), token::EQL, NewNil(arena));
   isNil->Body = NewBlockStmt(arena, {NewReturnStmt(arena, NewNil(arena))});
-  auto* assertion = arena.New<ast::TypeAssertExpr>();
-  assertion->X = RawIdent(arena, value);
-  assertion->Type = type;
+  ast::TypeAssertExpr* assertion = NewTypeAssertExpr(arena, RawIdent(arena, value), type);
 
   auto* literal = arena.New<ast::FuncLit>();
   literal->Type = funcType;
