@@ -26,8 +26,9 @@ std::vector<ast::BinaryOperator*> commasOf(Fixture& f) {
   return commas;
 }
 
-// Stands in for the operand translations not built yet: every assignment
-// and call is one identifier holding its source text.
+// Stands in for the operands' own translations, so that only the comma's
+// steps show: every assignment and call is one identifier holding its
+// source text.
 ExprTranslator sourceText() {
   return [](ast::Node& node, program::Program& p, bool) {
     const ast::Position& pos = node.Position();

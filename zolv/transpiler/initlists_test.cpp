@@ -187,7 +187,7 @@ TEST_F(InitLists, FailedElementKeepsItsPlace) {
 // The elements' statements come back with the list, in order, and the
 // compound literal passes them on.
 TEST_F(InitLists, ElementStatementsAreKept) {
-  testing::LaterRows rows(f.p);
+  TestTables rows(f.p);
   goast::Arena& arena = f.p.Arena();
   rows.expressions[ast::Kind::DeclRefExpr] = [&arena](ast::Node& node, program::Program&, bool) {
     auto& ref = ast::Cast<ast::DeclRefExpr>(node);

@@ -161,19 +161,19 @@ TEST_F(LibraryCalls, SizeofReplacementRestoresOnEveryWayOut) {
 }
 
 TEST_F(LibraryCalls, SortAndSearch) {
-  testing::LaterRows rows(f.p);  // &key
   const std::vector<ast::Node*> statements = f.BodyStatements("sorting");
   const std::string view = "(*[1000000]int32)(unsafe.Pointer(&a[";
   const std::string entries = "(*[1000000]entry)(unsafe.Pointer(&e[";
+  const std::string key = "zolvUnsafeConvert_int32(&key), ";
   const std::string expected[] = {
       "sort.SliceStable(a[:int32(uint32(n))], func(zolvA, zolvB int) bool {\n\treturn by_int(" + view + "zolvA]))[:], " +
           view + "zolvB]))[:]) <= 0\n})",
       "sort.SliceStable(e[:int32(uint32(n))], func(zolvA, zolvB int) bool {\n\treturn by_key(" + entries +
           "zolvA]))[:], " + entries + "zolvB]))[:]) <= 0\n})",
       // The comparator takes the key first, as in C.
-      "noarch.BSearch(int(int32(uint32(n))), func(zolvA int) int {\n\treturn -int(by_int(&key, " + view +
+      "noarch.BSearch(int(int32(uint32(n))), func(zolvA int) int {\n\treturn -int(by_int(" + key + view +
           "zolvA]))[:]))\n}, func(zolvIndex int) interface{} {\n\treturn " + view + "zolvIndex]))[:]\n})",
-      "noarch.BSearch(int(int32(uint32(n))), func(zolvA int) int {\n\treturn -int(by_key(&key, " + entries +
+      "noarch.BSearch(int(int32(uint32(n))), func(zolvA int) int {\n\treturn -int(by_key(" + key + entries +
           "zolvA]))[:]))\n}, func(zolvIndex int) interface{} {\n\treturn " + entries + "zolvIndex]))[:]\n})",
   };
   for (size_t i = 0; i < std::size(expected); ++i) {

@@ -1,8 +1,8 @@
-// Test support for the operand, operator and cast tests: stand-ins for the
-// translations that later work brings (unary operators, subscripts, member
-// access), each giving the plain Go form of its C node with the node's
-// type; helpers that find the cases of testdata/operators; and one check
-// for a table of them.
+// Test support for the operand, operator and cast tests: plain stand-ins
+// for the unary operator, subscript and member translations, each giving the
+// simplest Go form of its C node with the node's type, so that a test shows
+// its own translator's steps only; helpers that find the cases of
+// testdata/operators; and one check for a table of them.
 #pragma once
 
 #include <gtest/gtest.h>
