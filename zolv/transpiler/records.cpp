@@ -223,19 +223,13 @@ base::Result<goast::Field*> transpileFieldDecl(ast::FieldDecl& n, program::Progr
   if (err) p.AddWarning(err, &n);
   bool reported = static_cast<bool>(err);
   const std::string name = goFieldName(n.Name);
-  if (types::ArrayTypeAndSize array = types::GetArrayTypeAndSize(arrayTypeOf(n, p)); array.size != -1) {
+  if (const std::string array = arrayTypeOf(n, p); !array.empty()) {
     // Every dimension a Go array: an inner slice would be nil in the zero
     // record, and m[i][j] would fail where C reads the record's own memory.
-    std::string dimensions = Sprintf("[%d]", array.size);
-    for (types::ArrayTypeAndSize inner = types::GetArrayTypeAndSize(array.text); inner.size != -1;
-         inner = types::GetArrayTypeAndSize(array.text)) {
-      dimensions += Sprintf("[%d]", inner.size);
-      array.text = inner.text;
-    }
-    auto [element, elementErr] = types::ResolveType(p, array.text);
+    auto [arrayType, elementErr] = types::GoArrayType(p, array);
     if (elementErr) p.AddWarning(elementErr, &n);
     reported = reported || elementErr;
-    goType = dimensions + element;
+    goType = std::move(arrayType);
   }
   goType = declaredGoType(p, std::move(goType), n.Type, reported, &n);
 
