@@ -311,8 +311,11 @@ class Binary {
     right_ = warnedCast(right_, rightType_, "unsigned long long");
     if (right_ == nullptr) right_ = util::NewNil(arena_);
     // Go gives an untyped constant shifted by a variable count the type of
-    // its context, which may be no integer: it is given its own type first.
+    // its context, which may be no integer: it is given a type first. That
+    // is the shift's own C type (the promoted left operand), since a literal
+    // reads as "int" whatever its suffix and `1LL << 40` must not overflow.
     if ((tok_ == token::SHL || tok_ == token::SHR) && util::IsGoConstantExpr(left_)) {
+      if (!n_.Type.empty()) leftType_ = n_.Type;
       auto [goType, err] = types::ResolveType(p_, leftType_);
       if (!err && !goType.empty()) left_ = util::NewCallExpr(arena_, goType, {left_});
     }

@@ -212,6 +212,9 @@ TEST(TranspileBinaryOperator, OperandsFittedToGo) {
                             {"equal_bools", "a < b == (c < d)", "bool"},
                             // A constant shifted by a variable count.
                             {"shift", "int32(1) << uint64(n)", "int"},
+                            // A constant's suffix decides how wide it shifts.
+                            {"wide_shift", "int64(1) << uint64(40)", "long long"},
+                            {"top_bit", "uint32(1) << uint64(31)", "unsigned int"},
                         });
 }
 

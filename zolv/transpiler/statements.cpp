@@ -4,6 +4,7 @@
 
 #include "golang/fmt/fmt.h"
 #include "golang/token/token.h"
+#include "zolv/ast/tree.h"
 #include "zolv/transpiler/expressions.h"
 #include "zolv/transpiler/frame.h"
 #include "zolv/transpiler/statements.h"
@@ -30,6 +31,16 @@ bool isVoidCast(ast::Node* node) {
   return cast != nullptr && cast->Kind == ast::CStyleCastExprToVoid;
 }
 
+// `(void)g()` of a function without a result: Go has no value to discard,
+// so the call stands alone.
+bool castsNothingToVoid(ast::Node* cast) {
+  if (!isVoidCast(cast) || cast->Children().empty()) return false;
+  ast::Node* operand = cast->Children().front();
+  while (ast::As<ast::ParenExpr>(operand) != nullptr && !operand->Children().empty()) operand = operand->Children().front();
+  const std::string* type = ast::GetTypeIfExist(operand);
+  return type != nullptr && *type == "void";
+}
+
 // Any other node stands as an expression statement.
 StmtResult expressionStmt(ast::Node& node, program::Program& p) {
   ExprResult r = transpileToExpr(&node, p, true);
@@ -42,8 +53,8 @@ StmtResult expressionStmt(ast::Node& node, program::Program& p) {
     return out;
   }
   const std::vector<ast::Node*>& children = node.Children();
-  const bool toVoid =
-      r.exprType == types::ToVoid || isVoidCast(&node) || (!children.empty() && isVoidCast(children.front()));
+  ast::Node* cast = isVoidCast(&node) ? &node : (!children.empty() && isVoidCast(children.front()) ? children.front() : nullptr);
+  const bool toVoid = (r.exprType == types::ToVoid || cast != nullptr) && !castsNothingToVoid(cast);
   out.stmt = expressionAsStmt(r.expr, toVoid, p);
   return out;
 }

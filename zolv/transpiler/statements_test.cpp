@@ -148,6 +148,25 @@ TEST_F(StmtsFixture, CastsToVoid) {
   ast::ParenExpr paren;
   paren.ChildNodes = {casts[1]};
   EXPECT_EQ(flat(transpileToStmt(&paren, f.p)), "_ = (n)\n");
+
+  // `(void)(g())` of a function without a result: nothing to discard.
+  ast::CallExpr call;
+  call.Type = "void";
+  ast::ParenExpr around;
+  around.Type = "void";
+  around.ChildNodes = {&call};
+  ast::CStyleCastExpr discard;
+  discard.Type = "void";
+  discard.Kind = ast::CStyleCastExprToVoid;
+  discard.ChildNodes = {&around};
+  TestTables tables(f.p);
+  tables.expressions[ast::Kind::CStyleCastExpr] = [](ast::Node&, program::Program& p, bool) {
+    return ExprResult::Of(util::NewCallExpr(p.Arena(), "g", {}), std::string(types::ToVoid));
+  };
+  EXPECT_EQ(flat(transpileToStmt(&discard, f.p)), "g()\n");
+  call.Type = "int";
+  around.Type = "int";
+  EXPECT_EQ(flat(transpileToStmt(&discard, f.p)), "_ = g()\n");
 }
 
 TEST_F(StmtsFixture, TheExpressionPath) {

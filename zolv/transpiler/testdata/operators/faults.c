@@ -34,3 +34,5 @@ double sum(void) { return 1 + 2; }
 size_t sp(int *p) { return (size_t)p; }
 double shift(int n) { return 1 << n; }
 long nested(long l) { return l + (int)(l + (int)(l + 1)); }
+long long wide_shift(void) { return 1LL << 40; }
+unsigned top_bit(void) { return 1u << 31; }
