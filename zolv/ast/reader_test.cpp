@@ -646,6 +646,19 @@ TEST(GetAllNodesOfType, PreOrderAndDeepTrees) {
   EXPECT_EQ(GetAllNodesOfType(top, Kind::ParenExpr).back(), last);
 }
 
+TEST(WithoutParens, TakesOffEveryLayer) {
+  Arena arena;
+  auto* inner = arena.New<FloatingLiteral>();
+  auto* outer = arena.New<ParenExpr>();
+  auto* middle = arena.New<ParenExpr>();
+  outer->AddChild(middle);
+  middle->AddChild(inner);
+  EXPECT_EQ(WithoutParens(outer), inner);
+  EXPECT_EQ(WithoutParens(inner), inner);
+  EXPECT_EQ(WithoutParens(nullptr), nullptr);
+  EXPECT_THROW(WithoutParens(arena.New<ParenExpr>()), base::Panic);
+}
+
 TEST(ErrorNode, EveryOperationPanics) {
   ZolvErrorNode& e = ZolvErrorNode::Instance();
   auto expect_panic = [](auto f) {

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "base/panic.h"
+
 namespace zolv::ast {
 
 namespace {
@@ -27,6 +29,11 @@ std::string* GetTypeIfExist(Node* node) {
   if (finder.type != nullptr) return finder.type;
   if (finder.type1 != nullptr) return finder.type1;
   return finder.type2;
+}
+
+Node* WithoutParens(Node* node) {
+  while (auto* paren = As<ParenExpr>(node)) node = base::At(paren->ChildNodes, 0);
+  return node;
 }
 
 std::vector<Node*> GetAllNodesOfType(Node* root, Kind kind) {

@@ -19,4 +19,8 @@ std::string* GetTypeIfExist(Node* node);
 // trees of any depth are fine.
 std::vector<Node*> GetAllNodesOfType(Node* root, Kind kind);
 
+// `node` with the parentheses around it taken off: the first child of each
+// ParenExpr in turn. A ParenExpr without a child raises Go's index panic.
+Node* WithoutParens(Node* node);
+
 }  // namespace zolv::ast

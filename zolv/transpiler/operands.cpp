@@ -105,7 +105,7 @@ class Operand {
       return stepOfVariable(n, *variable);
     }
 
-    while (auto* paren = ast::As<ast::ParenExpr>(operand)) operand = base::At(paren->ChildNodes, 0);
+    operand = ast::WithoutParens(operand);
     ExprResult x = transpileToExpr(operand, p_, false);
     if (x.err) return x;
     auto [t, err] = resultType(n.Type);

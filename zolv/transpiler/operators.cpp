@@ -7,6 +7,7 @@
 
 #include "base/panic.h"
 #include "golang/fmt/fmt.h"
+#include "zolv/ast/tree.h"
 #include "zolv/transpiler/expressions.h"
 #include "zolv/transpiler/frame.h"
 #include "zolv/types/cast.h"
@@ -96,8 +97,7 @@ token::Token getTokenForOperatorNoError(std::string_view op) {
 }
 
 ast::UnaryOperator* findUnaryWithInteger(ast::Node* node) {
-  while (auto* paren = ast::As<ast::ParenExpr>(node)) node = base::At(paren->ChildNodes, 0);
-  return ast::As<ast::UnaryOperator>(node);
+  return ast::As<ast::UnaryOperator>(ast::WithoutParens(node));
 }
 
 ast::Node* getDeclRefExprOrArraySub(ast::Node* node) {

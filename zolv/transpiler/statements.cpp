@@ -35,9 +35,7 @@ bool isVoidCast(ast::Node* node) {
 // so the call stands alone.
 bool castsNothingToVoid(ast::Node* cast) {
   if (!isVoidCast(cast) || cast->Children().empty()) return false;
-  ast::Node* operand = cast->Children().front();
-  while (ast::As<ast::ParenExpr>(operand) != nullptr && !operand->Children().empty()) operand = operand->Children().front();
-  const std::string* type = ast::GetTypeIfExist(operand);
+  const std::string* type = ast::GetTypeIfExist(ast::WithoutParens(cast->Children().front()));
   return type != nullptr && *type == "void";
 }
 
@@ -53,7 +51,12 @@ StmtResult expressionStmt(ast::Node& node, program::Program& p) {
     return out;
   }
   const std::vector<ast::Node*>& children = node.Children();
-  ast::Node* cast = isVoidCast(&node) ? &node : (!children.empty() && isVoidCast(children.front()) ? children.front() : nullptr);
+  ast::Node* cast = nullptr;
+  if (isVoidCast(&node)) {
+    cast = &node;
+  } else if (!children.empty() && isVoidCast(children.front())) {
+    cast = children.front();
+  }
   const bool toVoid = (r.exprType == types::ToVoid || cast != nullptr) && !castsNothingToVoid(cast);
   out.stmt = expressionAsStmt(r.expr, toVoid, p);
   return out;

@@ -175,24 +175,23 @@ std::vector<golang::ast::Stmt*> CommentStmts(golang::ast::Arena& arena,
 // whose text begins with "//" or "/*". It holds no value.
 bool IsCommentStmt(const golang::ast::ExprStmt& stmt);
 
-// Whether `stmt` is a terminating statement as the Go specification
-// defines it, so that control never reaches what follows it and a function
-// may end with it without a return: a return or goto; a call of panic; a
-// block whose last statement is one; an if whose branches both are; a for
-// without condition with no break that leaves it; a switch with a default,
-// no break that leaves it, and every clause ending in one or in
-// fallthrough; a labelled one. (The translation writes no select or type
-// switch; those count as not terminating.) Comment statements and
-// empty statements at the end of a list are passed over, as Go never sees
-// them.
+// Whether `stmt` is a terminating statement in Go's sense, so that control
+// never reaches what follows it and a function may end with it without a
+// return: a return or goto; a call of panic; a block whose last statement
+// is one; an if whose branches both are; a for without condition with no
+// break that leaves it; a switch with a default, no break that leaves it,
+// and every clause ending in one or in fallthrough; a labelled one. (The
+// translation writes no select or type switch; those count as not
+// terminating.) Comment statements and empty statements at the end of a
+// list are passed over, as Go never sees them.
 bool IsTerminatingStmt(const golang::ast::Stmt* stmt);
 
 // type name T, or the alias type name = T.
 golang::ast::GenDecl* NewTypeDecl(golang::ast::Arena& arena, golang::ast::Ident* name, golang::ast::Expr* type,
                                   bool alias);
 
-// var name T = values..., one name in one specification; `type` may be
-// null (var name = v) and `values` empty (var name T).
+// var name T = values..., a declaration of one name (a single ValueSpec);
+// `type` may be null (var name = v) and `values` empty (var name T).
 golang::ast::GenDecl* NewVarDecl(golang::ast::Arena& arena, golang::ast::Ident* name, golang::ast::Expr* type,
                                  std::vector<golang::ast::Expr*> values);
 
